@@ -1,0 +1,52 @@
+// The authoring document that one import builds and the writers consume.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/action_script.h"
+#include "model/library.h"
+#include "model/primitives.h"
+#include "model/string.h"
+
+namespace orvex {
+
+class Scene;
+
+enum class RenderMode : uint8_t { Auto = 0, Direct = 1, Gpu = 2 };
+
+class Document {
+ public:
+  explicit Document(String name);
+  virtual ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // Appends a scene and returns its 0-based index.
+  size_t addScene(std::unique_ptr<Scene> scene);
+  // Library::add: number 0 takes the next free number; returns the number used.
+  LibraryNumber addSymbol(LibraryNumber number, std::unique_ptr<Symbol> symbol) {
+    return library.add(number, std::move(symbol));
+  }
+  Symbol* findSymbol(LibraryNumber number) const { return library.find(number); }
+  void addScriptFile(std::unique_ptr<ActionScript> script) { scriptFiles.push_back(std::move(script)); }
+
+  Rect stage;                      // twips; set from the movie header
+  uint16_t frameRate = 0;          // 8.8 fixed point, as stored
+  Color backgroundColor;           // SetBackgroundColor
+  bool hasBackgroundColor = false; // whether the movie gave one
+  std::vector<std::unique_ptr<Scene>> scenes;
+  Library library;
+  String name;                     // the movie's file name without folder and extension
+  String documentClass;            // ActionScript 3 document class (SymbolClass tag 0)
+  uint8_t actionScriptVersion = 2;
+  std::vector<std::unique_ptr<ActionScript>> scriptFiles;
+  bool networkAccess = false;      // FileAttributes UseNetwork
+  RenderMode renderMode = RenderMode::Auto;
+  bool debuggingPermitted = true;  // EnableDebugger
+  std::vector<uint8_t> metadata;   // the raw Metadata tag body
+  uint8_t swfVersion = 8;
+};
+
+}  // namespace orvex

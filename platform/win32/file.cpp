@@ -1,0 +1,87 @@
+#include "platform/file.h"
+
+#include <windows.h>
+
+#include <system_error>
+
+namespace orvex::platform {
+namespace {
+HANDLE invalid() { return INVALID_HANDLE_VALUE; }
+}  // namespace
+
+File::File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = invalid(); }
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    close();
+    handle_ = other.handle_;
+    other.handle_ = invalid();
+  }
+  return *this;
+}
+
+File::~File() { close(); }
+
+bool File::isOpen() const { return handle_ != invalid(); }
+
+void File::close() {
+  if (handle_ != invalid()) CloseHandle(handle_);
+  handle_ = invalid();
+}
+
+ErrorCode File::openForReading(const std::filesystem::path& path) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == invalid()) return GetLastError();
+  close();
+  handle_ = h;
+  return kNoError;
+}
+
+ErrorCode File::createForWriting(const std::filesystem::path& path) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == invalid()) return GetLastError();
+  close();
+  handle_ = h;
+  return kNoError;
+}
+
+int64_t File::read(void* buffer, size_t count, ErrorCode& error) {
+  DWORD got = 0;
+  const DWORD want = count > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(count);
+  if (!ReadFile(handle_, buffer, want, &got, nullptr)) {
+    error = GetLastError();
+    return -1;
+  }
+  return got;
+}
+
+bool File::write(const void* buffer, size_t count, ErrorCode& error) {
+  const char* p = static_cast<const char*>(buffer);
+  while (count > 0) {
+    const DWORD want = count > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(count);
+    DWORD put = 0;
+    if (!WriteFile(handle_, p, want, &put, nullptr)) {
+      error = GetLastError();
+      return false;
+    }
+    p += put;
+    count -= put;
+  }
+  return true;
+}
+
+PathKind pathKind(const std::filesystem::path& path) {
+  const DWORD attrs = GetFileAttributesW(path.c_str());
+  if (attrs == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+  return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::File;
+}
+
+ErrorCode createFolders(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (!ec) return kNoError;
+  if (pathKind(path) == PathKind::Folder) return kNoError;
+  return static_cast<ErrorCode>(ec.value());
+}
+
+}  // namespace orvex::platform

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what tessaport needs to build and test on Debian 12.
+set -euo pipefail
+
+packages=(
+  g++ cmake make pkg-config
+  zlib1g-dev libjpeg62-turbo-dev libpng-dev libmp3lame-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  libxml2-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,47 @@
+#include "swf/zlib_input_stream.h"
+
+#include <zlib.h>
+
+namespace orvex {
+
+ZlibInputStream::ZlibInputStream(InputStream& source) : source_(source), zs_(std::make_unique<z_stream>()) {
+  zs_->next_in = nullptr;
+  zs_->avail_in = 0;
+  zs_->zalloc = Z_NULL;
+  zs_->zfree = Z_NULL;
+  zs_->opaque = Z_NULL;
+  if (inflateInit(zs_.get()) != Z_OK) fail(kErrorReadData);
+}
+
+ZlibInputStream::~ZlibInputStream() { inflateEnd(zs_.get()); }
+
+int32_t ZlibInputStream::read(void* buffer, int32_t count) {
+  if (count <= 0 || ended_) return 0;
+  if (errorCode() != kNoError) return -1;
+  zs_->next_out = static_cast<Bytef*>(buffer);
+  zs_->avail_out = static_cast<uInt>(count);
+  while (zs_->avail_out > 0) {
+    if (zs_->avail_in == 0) {
+      const int32_t n = source_.read(input_.data(), kInputSize);
+      if (n < 0) {
+        fail(source_.errorCode() ? source_.errorCode() : kErrorReadData);
+        return -1;
+      }
+      zs_->next_in = input_.data();
+      zs_->avail_in = static_cast<uInt>(n);
+    }
+    const int result = inflate(zs_.get(), Z_NO_FLUSH);
+    if (result == Z_STREAM_END) {
+      ended_ = true;
+      return count - static_cast<int32_t>(zs_->avail_out);
+    }
+    if (result != Z_OK) {
+      // Includes Z_BUF_ERROR: the source ran dry before the stream ended.
+      fail(kErrorReadData);
+      return -1;
+    }
+  }
+  return count;
+}
+
+}  // namespace orvex

@@ -1,0 +1,174 @@
+#include "tests/support/swf_builder.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+
+namespace orvex::test {
+
+void SwfWriter::flush() const {
+  if (pendingBits_ == 0) return;
+  out_.push_back(static_cast<uint8_t>(pending_ << (8 - pendingBits_)));
+  pending_ = 0;
+  pendingBits_ = 0;
+}
+
+const Bytes& SwfWriter::data() const {
+  flush();
+  return out_;
+}
+
+SwfWriter& SwfWriter::u8(uint8_t v) {
+  flush();
+  out_.push_back(v);
+  return *this;
+}
+
+SwfWriter& SwfWriter::u16(uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
+
+SwfWriter& SwfWriter::u32(uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+
+SwfWriter& SwfWriter::f32(float v) { return u32(std::bit_cast<uint32_t>(v)); }
+
+SwfWriter& SwfWriter::f64(double v) {
+  const auto bits = std::bit_cast<uint64_t>(v);
+  return u32(static_cast<uint32_t>(bits)).u32(static_cast<uint32_t>(bits >> 32));
+}
+
+SwfWriter& SwfWriter::bytes(std::span<const uint8_t> data) {
+  flush();
+  out_.insert(out_.end(), data.begin(), data.end());
+  return *this;
+}
+
+SwfWriter& SwfWriter::string(std::string_view text) {
+  flush();
+  out_.insert(out_.end(), text.begin(), text.end());
+  out_.push_back(0);
+  return *this;
+}
+
+SwfWriter& SwfWriter::encodedU32(uint32_t v) {
+  do {
+    uint8_t b = v & 0x7F;
+    v >>= 7;
+    if (v) b |= 0x80;
+    u8(b);
+  } while (v);
+  return *this;
+}
+
+SwfWriter& SwfWriter::bits(uint32_t value, unsigned n) {
+  for (unsigned i = n; i-- > 0;) {
+    pending_ = (pending_ << 1) | ((value >> i) & 1);
+    if (++pendingBits_ == 8) {
+      out_.push_back(static_cast<uint8_t>(pending_));
+      pending_ = 0;
+      pendingBits_ = 0;
+    }
+  }
+  return *this;
+}
+
+SwfWriter& SwfWriter::align() {
+  flush();
+  return *this;
+}
+
+unsigned signedBitsFor(std::initializer_list<int32_t> values) {
+  unsigned n = 0;
+  for (int32_t v : values) {
+    const uint32_t magnitude = v < 0 ? ~static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+    n = std::max(n, static_cast<unsigned>(std::bit_width(magnitude)) + 1);
+  }
+  return n;
+}
+
+SwfWriter& SwfWriter::rect(const Rect& r) {
+  const unsigned n = signedBitsFor({r.xMin, r.xMax, r.yMin, r.yMax});
+  bits(n, 5).sbits(r.xMin, n).sbits(r.xMax, n).sbits(r.yMin, n).sbits(r.yMax, n);
+  return align();
+}
+
+SwfWriter& SwfWriter::matrix(const Matrix& m) {
+  const bool hasScale = m.scaleX != 65536 || m.scaleY != 65536;
+  bits(hasScale, 1);
+  if (hasScale) {
+    const unsigned n = signedBitsFor({m.scaleX, m.scaleY});
+    bits(n, 5).sbits(m.scaleX, n).sbits(m.scaleY, n);
+  }
+  const bool hasRotate = m.rotateSkew0 != 0 || m.rotateSkew1 != 0;
+  bits(hasRotate, 1);
+  if (hasRotate) {
+    const unsigned n = signedBitsFor({m.rotateSkew0, m.rotateSkew1});
+    bits(n, 5).sbits(m.rotateSkew0, n).sbits(m.rotateSkew1, n);
+  }
+  const unsigned n = (m.translateX || m.translateY) ? signedBitsFor({m.translateX, m.translateY}) : 0;
+  bits(n, 5).sbits(m.translateX, n).sbits(m.translateY, n);
+  return align();
+}
+
+SwfWriter& SwfWriter::cxform(const ColorTransform& cx, bool withAlpha) {
+  const bool hasMult = cx.redMultiplier != 256 || cx.greenMultiplier != 256 || cx.blueMultiplier != 256 ||
+                       (withAlpha && cx.alphaMultiplier != 256);
+  const bool hasAdd = cx.redAddend || cx.greenAddend || cx.blueAddend || (withAlpha && cx.alphaAddend);
+  unsigned n = 0;
+  if (hasMult)
+    n = std::max(n, signedBitsFor({cx.redMultiplier, cx.greenMultiplier, cx.blueMultiplier, cx.alphaMultiplier}));
+  if (hasAdd) n = std::max(n, signedBitsFor({cx.redAddend, cx.greenAddend, cx.blueAddend, cx.alphaAddend}));
+  if (n > 15) throw std::invalid_argument("colour transform field wider than 15 bits");
+  bits(hasAdd, 1).bits(hasMult, 1).bits(n, 4);
+  if (hasMult) {
+    sbits(cx.redMultiplier, n).sbits(cx.greenMultiplier, n).sbits(cx.blueMultiplier, n);
+    if (withAlpha) sbits(cx.alphaMultiplier, n);
+  }
+  if (hasAdd) {
+    sbits(cx.redAddend, n).sbits(cx.greenAddend, n).sbits(cx.blueAddend, n);
+    if (withAlpha) sbits(cx.alphaAddend, n);
+  }
+  return align();
+}
+
+SwfWriter& SwfWriter::rgb(const Color& c) { return u8(c.red).u8(c.green).u8(c.blue); }
+
+SwfWriter& SwfWriter::rgba(const Color& c) { return rgb(c).u8(c.alpha); }
+
+SwfWriter& SwfWriter::tag(uint16_t code, std::span<const uint8_t> body, bool forceLong) {
+  if (body.size() < 63 && !forceLong) {
+    u16(static_cast<uint16_t>(code << 6 | body.size()));
+  } else {
+    u16(static_cast<uint16_t>(code << 6 | 63));
+    u32(static_cast<uint32_t>(body.size()));
+  }
+  return bytes(body);
+}
+
+Bytes buildMovie(const MovieHeader& header, std::span<const uint8_t> tags) {
+  SwfWriter body;
+  body.rect(header.frameSize).u16(header.frameRate).u16(header.frameCount).bytes(tags);
+  const Bytes& b = body.data();
+  const uint32_t fileLength =
+      header.fileLength >= 0 ? static_cast<uint32_t>(header.fileLength) : static_cast<uint32_t>(8 + b.size());
+  SwfWriter out;
+  out.u8(header.compressed ? 'C' : 'F').u8('W').u8('S').u8(header.version).u32(fileLength);
+  if (header.compressed)
+    out.bytes(zlibCompress(b));
+  else
+    out.bytes(b);
+  return out.data();
+}
+
+Bytes buildMovie(const MovieHeader& header, const SwfWriter& tags) { return buildMovie(header, tags.data()); }
+
+Bytes zlibCompress(std::span<const uint8_t> data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  Bytes out(size);
+  if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), Z_BEST_COMPRESSION) != Z_OK)
+    throw std::runtime_error("compress2 failed");
+  out.resize(size);
+  return out;
+}
+
+}  // namespace orvex::test

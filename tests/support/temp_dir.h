@@ -1,0 +1,28 @@
+// A fresh folder under the system's temporary folder, removed with its
+// contents at the end of the test.
+#pragma once
+
+#include <filesystem>
+
+namespace orvex::test {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Writes `bytes` to `path`.
+void writeFile(const std::filesystem::path& path, const void* bytes, size_t size);
+
+// The corpus folder, or an empty path when it is not there.
+std::filesystem::path corpusDir();
+
+}  // namespace orvex::test
