@@ -9,6 +9,7 @@ int32_t MemoryStream::read(void* buffer, int32_t count) {
   ++readCalls_;
   if (count <= 0) return 0;
   const size_t n = std::min({static_cast<size_t>(count), static_cast<size_t>(chunk_), bytes_.size() - position_});
+  if (n == 0) return 0;
   std::memcpy(buffer, bytes_.data() + position_, n);
   position_ += n;
   return static_cast<int32_t>(n);
