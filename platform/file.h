@@ -50,4 +50,12 @@ PathKind pathKind(const std::filesystem::path& path);
 // Returns 0 or the system error code.
 ErrorCode createFolders(const std::filesystem::path& path);
 
+// Creates the single folder `path` (its parent must exist). An existing file
+// or folder gives kSystemAlreadyExists, so callers can claim a fresh name
+// without racing other threads or processes.
+ErrorCode createFolder(const std::filesystem::path& path);
+
+// Removes `path` when it is an empty folder; anything else is left alone.
+void removeEmptyFolder(const std::filesystem::path& path);
+
 }  // namespace orvex::platform

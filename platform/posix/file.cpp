@@ -97,4 +97,11 @@ ErrorCode createFolders(const std::filesystem::path& path) {
   return static_cast<ErrorCode>(ec.value());
 }
 
+ErrorCode createFolder(const std::filesystem::path& path) {
+  if (::mkdir(path.c_str(), 0777) == 0) return kNoError;
+  return static_cast<ErrorCode>(errno);
+}
+
+void removeEmptyFolder(const std::filesystem::path& path) { ::rmdir(path.c_str()); }
+
 }  // namespace orvex::platform

@@ -84,4 +84,12 @@ ErrorCode createFolders(const std::filesystem::path& path) {
   return static_cast<ErrorCode>(ec.value());
 }
 
+ErrorCode createFolder(const std::filesystem::path& path) {
+  if (CreateDirectoryW(path.c_str(), nullptr)) return kNoError;
+  const DWORD code = GetLastError();
+  return code == ERROR_FILE_EXISTS ? ERROR_ALREADY_EXISTS : code;
+}
+
+void removeEmptyFolder(const std::filesystem::path& path) { RemoveDirectoryW(path.c_str()); }
+
 }  // namespace orvex::platform
