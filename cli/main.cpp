@@ -1,0 +1,78 @@
+// tessaport: rebuilds the editable XFL project of published Flash movies.
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "cli/batch.h"
+#include "cli/console_reporter.h"
+#include "cli/input_list.h"
+#include "cli/json_summary.h"
+#include "model/error_text.h"
+#include "platform/file.h"
+#include "platform/terminal.h"
+
+namespace {
+
+constexpr int kExitConverted = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+// Set by Ctrl-C; the imports see it at their next progress report.
+std::atomic<bool> gInterrupted{false};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace orvex;
+
+  CLI::App app{"Rebuilds the editable XFL project of published Flash movies (.swf, FWS or CWS).\n"
+               "Each movie goes into a folder <name>_import of its own below the output folder;\n"
+               "the path of each project file (.xfl) is printed when its movie converted.",
+               "tessaport"};
+  std::vector<std::filesystem::path> arguments;
+  std::filesystem::path outputFolder = ".";
+  unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+  bool quiet = false;
+  bool json = false;
+  app.add_option("inputs", arguments, "SWF movies, or folders to search for them")->required();
+  app.add_option("-o,--output", outputFolder, "Output folder, created when missing (default: the current folder)");
+  app.add_option("-j,--jobs", jobs, "Movies to convert at the same time (default: the number of cores)")
+      ->check(CLI::Range(1u, 1024u));
+  app.add_flag("-q,--quiet", quiet, "Print nothing but the result lines");
+  app.add_flag("--json", json, "Print a machine-readable summary on stdout instead of the result lines");
+  app.set_version_flag("-V,--version", "tessaport " TESSAPORT_VERSION);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? kExitConverted : kExitUsage;
+  }
+
+  const std::vector<std::filesystem::path> inputs = cli::expandInputs(arguments);
+  if (inputs.empty()) {
+    std::fprintf(stderr, "tessaport: no .swf files found in the given folders\n");
+    return kExitFailed;
+  }
+  if (const ErrorCode code = platform::createFolders(outputFolder); code != kNoError) {
+    std::fprintf(stderr, "tessaport: %s: %s\n", outputFolder.string().c_str(), errorText(code).toUtf8().c_str());
+    return kExitFailed;
+  }
+
+  platform::installInterruptHandler(&gInterrupted);
+  cli::ReporterOptions options;
+  options.showProgress = !quiet && platform::stderrIsTerminal();
+  options.printPaths = !json;
+  options.columns = platform::terminalColumns();
+  if (options.showProgress) platform::enableTerminalSequences();
+
+  cli::ConsoleReporter reporter(inputs.size(), options);
+  const auto results = cli::runBatch(inputs, outputFolder, jobs, importMovie, gInterrupted, &reporter);
+  reporter.close();
+
+  bool allConverted = true;
+  for (const auto& r : results) allConverted &= r.converted();
+  if (json) std::fputs(cli::jsonSummary(results).c_str(), stdout);
+  if (gInterrupted.load() && !quiet) std::fprintf(stderr, "tessaport: interrupted\n");
+  return allConverted ? kExitConverted : kExitFailed;
+}
