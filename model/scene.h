@@ -2,14 +2,14 @@
 #pragma once
 
 #include "model/string.h"
+#include "model/timeline.h"
 
 namespace orvex {
 
-// Placeholder until the timeline model exists: a scene with its name only.
-class Scene {
+class Scene : public Timeline {
  public:
   explicit Scene(String name) : name(std::move(name)) {}
-  virtual ~Scene() = default;
+
   String name;
 };
 

@@ -1,0 +1,227 @@
+#include "swf/swf_converter.h"
+
+#include <algorithm>
+
+#include "model/movie_clip.h"
+#include "model/scene.h"
+#include "resources/string_ids.h"
+#include "swf/swf_play_list.h"
+#include "swf/tag_codes.h"
+#include "swf/tag_table.h"
+
+namespace orvex {
+
+// A DefineSprite whose tags are being read: its timeline's playback and the
+// limit of the timeline around it.
+struct SwfConverter::OpenSprite {
+  std::unique_ptr<SwfPlayList> playList;  // null until the sprite is registered
+  uint32_t outerLimit = 0;
+};
+
+SwfConverter::SwfConverter(Document& document, ClientProxy* client)
+    : document_(document), client_(client), characterMap_(0x10000, kNoSymbol) {}
+
+SwfConverter::~SwfConverter() = default;
+
+bool SwfConverter::convert() {
+  // The limit is the header's FileLength, which also counts the 8 bytes of
+  // the file header: progress runs up to it.
+  const uint32_t total = limit();
+  const Rect frameSize = readRect();
+  const uint16_t frameRate = readU16();  // 8.8
+  readU16();                             // FrameCount: ShowFrame tags are counted instead
+  if (errorCode() != kNoError) return false;
+  document_.stage = frameSize;
+  document_.frameRate = frameRate;
+  document_.swfVersion = version();
+
+  auto scene = std::make_unique<Scene>(
+      String::formatEntry(ids::kSceneName, static_cast<int32_t>(document_.scenes.size() + 1)));
+  SwfPlayList movie(*this, *scene);
+  document_.addScene(std::move(scene));
+
+  readTags(movie, total);
+  // Whatever stopped the loop, what was built is completed.
+  movie.finish();
+  finishScripts();
+  if (errorCode() != kNoError) return false;
+  if (client_) client_->progress(total, total, nullptr);
+  return true;
+}
+
+void SwfConverter::readTags(SwfPlayList& movie, uint32_t total) {
+  // Sprites are followed with an explicit stack, so that sprites nested in
+  // sprites cost heap, not call depth.
+  std::vector<OpenSprite> sprites;  // innermost last
+  auto reportProgress = [&] {
+    if (client_ && !client_->progress(consumed(), total, nullptr)) {
+      fail(kErrorCancelled);
+      return false;
+    }
+    return true;
+  };
+
+  while (errorCode() == kNoError) {
+    SwfPlayList& playList = sprites.empty() ? movie : *sprites.back().playList;
+    TagHeader tag;
+    bool timelineEnds = consumed() >= limit();
+    if (!timelineEnds) {
+      const HeaderRead result = readHeaderAt(tag);
+      if (result == HeaderRead::Failed) break;
+      if (result == HeaderRead::EndOfData) {
+        // Many movies end after their last tag without an End tag; the
+        // tags of a sprite, though, must fill the DefineSprite tag.
+        if (!sprites.empty()) fail(kErrorBadFormat);
+        break;
+      }
+      timelineEnds = tag.code == kTagEnd;
+    }
+
+    if (timelineEnds) {
+      if (sprites.empty()) break;
+      closeSprite(sprites);
+      if (errorCode() != kNoError) break;
+      if (sprites.empty() && !reportProgress()) break;
+      continue;
+    }
+    if (tag.length > remaining()) {
+      // The tag runs past the end of its timeline (the sprite around it, or
+      // the movie's FileLength).
+      fail(kErrorBadFormat);
+      break;
+    }
+    if (tag.code == kTagDefineSprite) {
+      const uint32_t outerLimit = limit();
+      setLimit(consumed() + tag.length);
+      sprites.push_back({nullptr, outerLimit});
+      if (!openSprite(sprites)) {
+        fail(kErrorBadFormat);
+        break;
+      }
+      continue;
+    }
+    if (!dispatch(playList, tag.length, tag.code)) {
+      fail(kErrorBadFormat);
+      break;
+    }
+    if (sprites.empty() && !reportProgress()) break;
+  }
+
+  // After a stop inside sprites: finish what they built, innermost first.
+  while (!sprites.empty()) closeSprite(sprites);
+}
+
+SwfConverter::HeaderRead SwfConverter::readHeaderAt(TagHeader& header) {
+  // RECORDHEADER: code in the high 10 bits of a 16-bit word, length in the
+  // low 6; a length of 63 means a 32-bit length follows.
+  uint8_t word[2] = {};
+  const int32_t got = read(word, 2);
+  if (got == 0 && errorCode() == kNoError) return HeaderRead::EndOfData;
+  if (got != 2) {
+    fail(kErrorBadFormat);
+    return HeaderRead::Failed;
+  }
+  const uint16_t value = static_cast<uint16_t>(word[0] | word[1] << 8);
+  header.code = static_cast<uint16_t>(value >> 6);
+  header.length = value & 0x3F;
+  if (header.length == 0x3F) {
+    header.length = readU32();
+    // The length is signed in the file: a negative one is never valid.
+    if (header.length >= 0x80000000u) fail(kErrorBadFormat);
+  }
+  return errorCode() == kNoError ? HeaderRead::Tag : HeaderRead::Failed;
+}
+
+bool SwfConverter::openSprite(std::vector<OpenSprite>& sprites) {
+  const uint16_t characterId = readU16();
+  readU16();  // FrameCount: ShowFrame tags are counted instead
+  if (errorCode() != kNoError) return false;
+  const LibraryNumber number = registerCharacter(characterId);
+  if (number == 0 || document_.findSymbol(number)) return false;
+  auto clip = std::make_unique<MovieClip>(SymbolKind::MovieClip, String::formatEntry(ids::kSymbolName, number));
+  clip->setTimeline(std::make_unique<Timeline>());
+  Timeline& timeline = *clip->timeline();
+  document_.addSymbol(number, std::move(clip));
+  sprites.back().playList = std::make_unique<SwfPlayList>(*this, timeline);
+  return true;
+}
+
+void SwfConverter::closeSprite(std::vector<OpenSprite>& sprites) {
+  OpenSprite& sprite = sprites.back();
+  if (sprite.playList) sprite.playList->finish();
+  // Bytes after the sprite's End tag belong to the DefineSprite tag.
+  if (errorCode() == kNoError) {
+    const uint32_t rest = remaining();
+    if (rest > 0 && skip(rest) != rest) fail(kErrorBadFormat);
+  }
+  setLimit(sprite.outerLimit);
+  sprites.pop_back();
+}
+
+bool SwfConverter::dispatch(SwfPlayList& playList, uint32_t length, uint16_t code) {
+  const uint32_t outerLimit = limit();
+  setLimit(consumed() + length);
+  const TagEntry entry = tagEntry(code);
+  const bool ok = entry.handler ? entry.handler(*this, playList, entry.variant) : true;
+  // Whatever the handler left unread is skipped; the data must hold it.
+  const uint32_t rest = remaining();
+  if (rest > 0 && skip(rest) != rest) fail(kErrorBadFormat);
+  setLimit(outerLimit);
+  return entry.handler ? ok : errorCode() == kNoError;
+}
+
+void SwfConverter::finishScripts() {
+  if (document_.actionScriptVersion >= 3) return;
+  // ActionScript 2 classes are defined by init clips of the "__Packages"
+  // tree; the clips themselves are no content unless something uses them.
+  std::vector<LibraryNumber> unused;
+  for (const auto& [number, symbol] : document_.library) {
+    if (symbol->kind() == SymbolKind::MovieClip && symbol->useCount == 0 &&
+        symbol->linkageIdentifier.view().starts_with(u"__Packages"))
+      unused.push_back(number);
+  }
+  for (LibraryNumber number : unused) document_.library.remove(number);
+}
+
+LibraryNumber SwfConverter::takeLibraryNumber() {
+  if (nextNumber_ >= kNoSymbol) return 0;
+  return nextNumber_++;
+}
+
+LibraryNumber SwfConverter::registerCharacter(uint16_t characterId) {
+  const LibraryNumber number = takeLibraryNumber();
+  if (number != 0 && characterMap_[characterId] == kNoSymbol) characterMap_[characterId] = number;
+  return number;
+}
+
+void SwfConverter::addMorph(LibraryNumber number, std::unique_ptr<MorphPair> pair) {
+  morphs_.insert_or_assign(number, std::move(pair));
+}
+
+const MorphPair* SwfConverter::findMorph(LibraryNumber number) const {
+  auto it = morphs_.find(number);
+  return it == morphs_.end() ? nullptr : it->second.get();
+}
+
+bool SwfConverter::readRestOfTag(std::vector<uint8_t>& out) {
+  // Grown as the data arrives, so a length that the file cannot back costs
+  // no more memory than the data there is.
+  constexpr uint32_t kChunk = 64 * 1024;
+  out.clear();
+  uint32_t left = remaining();
+  while (left > 0) {
+    const uint32_t chunk = std::min(left, kChunk);
+    const size_t at = out.size();
+    out.resize(at + chunk);
+    const int32_t got = read(out.data() + at, static_cast<int32_t>(chunk));
+    out.resize(at + static_cast<size_t>(got));
+    if (static_cast<uint32_t>(got) < chunk) {
+      fail(kErrorBadFormat);
+      return false;
+    }
+    left -= chunk;
+  }
+  return true;
+}
+
+}  // namespace orvex

@@ -1,0 +1,100 @@
+// Turns one SWF movie into a Document. The converter is the reader that
+// every tag handler reads from: it reads the movie header, then each tag
+// under a read limit at the tag's end, hands it to the handler of its code
+// (tag_table.h) together with the playback of the timeline the tag belongs
+// to, and skips whatever the handler left unread. DefineSprite opens the
+// sprite's own timeline, whose tags follow inside the DefineSprite tag.
+//
+// One converter serves one import: construct, readHeader(), convert(),
+// destroy. It holds no state beyond its own members.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "model/client_proxy.h"
+#include "model/document.h"
+#include "model/shape.h"
+#include "model/symbol.h"
+#include "swf/swf_reader.h"
+
+namespace orvex {
+
+class SwfPlayList;
+
+// The start and end shapes of a morph shape, with parallel style lists.
+struct MorphPair {
+  std::unique_ptr<Shape> start;
+  std::unique_ptr<Shape> end;
+};
+
+class SwfConverter : public SwfReader {
+ public:
+  // `client` receives progress reports and may be null.
+  SwfConverter(Document& document, ClientProxy* client);
+  ~SwfConverter() override;
+
+  // Reads the movie after the file header (readHeader() has been called)
+  // into the document. False when the import failed or was cancelled; the
+  // reason is in errorCode().
+  bool convert();
+
+  Document& document() const { return document_; }
+  ClientProxy* client() const { return client_; }
+
+  // Library numbers run 1, 2, 3, ... in definition order, whatever the
+  // character ids are.
+  //
+  // Takes the next library number; 0 once all numbers below kNoSymbol are
+  // taken (the caller then fails its tag).
+  LibraryNumber takeLibraryNumber();
+  // Takes the next library number for a definition of `characterId` and
+  // enters it into the character map (an id already defined keeps its
+  // first number). 0 when no number is left.
+  LibraryNumber registerCharacter(uint16_t characterId);
+  // The library number of a character, or kNoSymbol when undefined.
+  LibraryNumber lookupCharacter(uint16_t characterId) const { return characterMap_[characterId]; }
+  LibraryNumber nextLibraryNumber() const { return nextNumber_; }
+
+  // Morph shapes by library number; the converter owns them for the whole
+  // import.
+  void addMorph(LibraryNumber number, std::unique_ptr<MorphPair> pair);
+  const MorphPair* findMorph(LibraryNumber number) const;
+
+  // The JPEGTables tag's data, for the JPEG decoders; empty when none.
+  std::vector<uint8_t>& jpegTables() { return jpegTables_; }
+
+  // Reads the rest of the current tag into `out`, growing it only as data
+  // arrives. A short read records 0xE0000FA6 and returns false.
+  bool readRestOfTag(std::vector<uint8_t>& out);
+
+ private:
+  struct OpenSprite;
+  enum class HeaderRead { Tag, EndOfData, Failed };
+
+  // The tag loop over the main timeline and every sprite within it.
+  void readTags(SwfPlayList& movie, uint32_t total);
+  // Reads a record header; EndOfData when the data ended exactly here.
+  HeaderRead readHeaderAt(TagHeader& header);
+  // Reads a DefineSprite header (the limit is at the tag's end) and opens
+  // its timeline; false on a read error or when no number is left.
+  bool openSprite(std::vector<OpenSprite>& sprites);
+  // Finishes the innermost sprite and goes back to the enclosing timeline.
+  void closeSprite(std::vector<OpenSprite>& sprites);
+  // Calls the handler of `code` with the limit at the tag's end, then
+  // skips the rest of the tag. `length` fits in what remains.
+  bool dispatch(SwfPlayList& playList, uint32_t length, uint16_t code);
+  // After the last tag: drops unused "__Packages" clips of ActionScript 2.
+  void finishScripts();
+
+  Document& document_;
+  ClientProxy* client_;
+  std::vector<uint8_t> jpegTables_;
+  std::vector<LibraryNumber> characterMap_;  // indexed by character id
+  LibraryNumber nextNumber_ = 1;
+  std::map<LibraryNumber, std::unique_ptr<MorphPair>> morphs_;
+};
+
+}  // namespace orvex

@@ -1,0 +1,92 @@
+#include "swf/tag_table.h"
+
+#include <array>
+#include <cstddef>
+
+#include "swf/tag_codes.h"
+#include "swf/tag_handlers.h"
+
+namespace orvex {
+namespace {
+
+// Codes above the last one listed are all skipped.
+constexpr size_t kTableSize = kTagDefineFont4 + 1;
+
+constexpr std::array<TagEntry, kTableSize> makeTable() {
+  std::array<TagEntry, kTableSize> t{};
+  auto set = [&t](uint16_t code, TagHandler handler, uint8_t variant = 0) { t[code] = {handler, variant}; };
+
+  // A null handler marks a tag that is read past for now; its handler is
+  // the one named in the comment (tag_handlers.h).
+  set(kTagShowFrame, tags::showFrame);
+  set(kTagFrameLabel, tags::frameLabel);
+  set(kTagPlaceObject, nullptr, 1);   // tags::placeObject
+  set(kTagPlaceObject2, nullptr, 2);  // tags::placeObject
+  set(kTagPlaceObject3, nullptr, 3);  // tags::placeObject
+  set(kTagRemoveObject, nullptr, 1);  // tags::removeObject
+  set(kTagRemoveObject2, nullptr, 2);  // tags::removeObject
+
+  set(kTagSetBackgroundColor, tags::setBackgroundColor);
+  set(kTagFileAttributes, tags::fileAttributes);
+  set(kTagEnableDebugger, tags::enableDebugger);
+  set(kTagEnableDebugger2, tags::enableDebugger);
+  set(kTagMetadata, tags::metadata);
+  set(kTagExportAssets, tags::exportAssets);
+  set(kTagSymbolClass, tags::symbolClass);
+  set(kTagDefineScalingGrid, tags::defineScalingGrid);
+  set(kTagDefineBinaryData, tags::defineBinaryData);
+  // DefineSprite (39) opens a timeline: the tag loop handles it itself.
+
+  set(kTagDefineShape, nullptr, 1);        // tags::defineShape
+  set(kTagDefineShape2, nullptr, 2);       // tags::defineShape
+  set(kTagDefineShape3, nullptr, 3);       // tags::defineShape
+  set(kTagDefineShape4, nullptr, 4);       // tags::defineShape
+  set(kTagDefineMorphShape, nullptr, 1);   // tags::defineMorphShape
+  set(kTagDefineMorphShape2, nullptr, 2);  // tags::defineMorphShape
+
+  set(kTagDefineBits, nullptr, 1);           // tags::defineBitsJpeg
+  set(kTagDefineBitsJpeg2, nullptr, 2);      // tags::defineBitsJpeg
+  set(kTagDefineBitsJpeg3, nullptr, 3);      // tags::defineBitsJpeg
+  set(kTagDefineBitsJpeg4, nullptr, 4);      // tags::defineBitsJpeg
+  set(kTagDefineBitsLossless, nullptr, 1);   // tags::defineBitsLossless
+  set(kTagDefineBitsLossless2, nullptr, 2);  // tags::defineBitsLossless
+  set(kTagJpegTables, nullptr);              // tags::jpegTables
+
+  set(kTagDefineFont, nullptr, 1);       // tags::defineFont
+  set(kTagDefineFont2, nullptr, 2);      // tags::defineFont
+  set(kTagDefineFont3, nullptr, 3);      // tags::defineFont
+  set(kTagDefineFont4, nullptr, 4);      // tags::defineFont
+  set(kTagDefineFontInfo, nullptr, 1);   // tags::defineFontInfo
+  set(kTagDefineFontInfo2, nullptr, 2);  // tags::defineFontInfo
+  set(kTagDefineFontName, nullptr);      // tags::defineFontName
+  set(kTagDefineText, nullptr, 1);       // tags::defineText
+  set(kTagDefineText2, nullptr, 2);      // tags::defineText
+  set(kTagDefineEditText, nullptr);      // tags::defineEditText
+
+  set(kTagDefineSound, nullptr);         // tags::defineSound
+  set(kTagStartSound, nullptr, 1);       // tags::startSound
+  set(kTagStartSound2, nullptr, 2);      // tags::startSound
+  set(kTagSoundStreamHead, nullptr);     // tags::soundStreamHead
+  set(kTagSoundStreamHead2, nullptr);    // tags::soundStreamHead
+  set(kTagSoundStreamBlock, nullptr);    // tags::soundStreamBlock
+  set(kTagDefineVideoStream, nullptr);   // tags::defineVideoStream
+  set(kTagVideoFrame, nullptr);          // tags::videoFrame
+
+  set(kTagDefineButton, nullptr, 1);      // tags::defineButton
+  set(kTagDefineButton2, nullptr, 2);     // tags::defineButton
+  set(kTagDefineButtonSound, nullptr);    // tags::defineButtonSound
+  set(kTagDefineButtonCxform, nullptr);   // tags::defineButtonCxform
+
+  set(kTagDoAction, nullptr);      // tags::doAction
+  set(kTagDoInitAction, nullptr);  // tags::doInitAction
+  set(kTagDoAbc, nullptr);         // tags::doAbc
+  return t;
+}
+
+constexpr std::array<TagEntry, kTableSize> kTagTable = makeTable();
+
+}  // namespace
+
+TagEntry tagEntry(uint16_t code) { return code < kTableSize ? kTagTable[code] : TagEntry{}; }
+
+}  // namespace orvex
