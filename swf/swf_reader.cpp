@@ -68,7 +68,9 @@ bool SwfReader::refill() {
   if (n <= 0) {
     fill_ = 0;
     sourceDone_ = true;
-    if (n < 0) sourceFailed_ = true;
+    // A file stream reports a failed read as 0 bytes with its code set; that
+    // is a failure too, not the end of the movie.
+    if (n < 0 || source_->errorCode() != kNoError) sourceFailed_ = true;
   } else {
     fill_ = static_cast<uint16_t>(n);
   }

@@ -295,5 +295,21 @@ TEST(SwfReaderSource, ReadsPastTheEndStayCheap) {
   EXPECT_LT(b.stream.readCalls(), 5);
 }
 
+TEST(SwfReaderSource, AFailedFileReadIsNotTheEndOfTheMovie) {
+  // A stream that delivers nothing but holds an error code, as a file
+  // stream does after a failed read.
+  struct BrokenFile : InputStream {
+    int32_t read(void*, int32_t) override {
+      fail(5);
+      return 0;
+    }
+  } file;
+  SwfReader reader;
+  reader.attach(file, 10, false, 100);
+  uint8_t b;
+  EXPECT_EQ(reader.read(&b, 1), 0);
+  EXPECT_EQ(reader.errorCode(), kErrorBadFormat);
+}
+
 }  // namespace
 }  // namespace orvex
