@@ -181,13 +181,10 @@ int32_t complementOf(OperatorCode code) {
 OperandPtr OperatorNode::negate() const {
   if (code == OperatorCode::Not && a) return a->clone();
   TreeCopier copier;
+  auto copy = [&copier](const OperandPtr& p) { return p ? copier.copy(*p) : nullptr; };
   const int32_t complement = complementOf(code);
-  if (complement >= 0) {
-    return Operand::newOperator(static_cast<OperatorCode>(complement), a ? copier.copy(*a) : nullptr,
-                       b ? copier.copy(*b) : nullptr, c ? copier.copy(*c) : nullptr);
-  }
-  OperandPtr inner =
-      Operand::newOperator(code, a ? copier.copy(*a) : nullptr, b ? copier.copy(*b) : nullptr, c ? copier.copy(*c) : nullptr);
+  if (complement >= 0) return Operand::newOperator(static_cast<OperatorCode>(complement), copy(a), copy(b), copy(c));
+  OperandPtr inner = Operand::newOperator(code, copy(a), copy(b), copy(c));
   return Operand::newOperator(OperatorCode::Not, std::move(inner), nullptr, nullptr);
 }
 

@@ -66,7 +66,10 @@ class XmlWriter : public Utf8OutputStream {
     uint32_t depth;
   };
 
-  bool markup(std::u16string_view text) { return Utf8OutputStream::write(text); }
+  // Markup and already escaped text, past the checks of write().
+  bool markup(std::u16string_view text) {
+    return Utf8OutputStream::write(text.data(), static_cast<int32_t>(text.size()));
+  }
   void indent(uint32_t depth);
   void writeEscaped(std::u16string_view value);
   // Ends the start tag of the open element before text or CDATA.

@@ -270,21 +270,21 @@ TEST(PrintOperands, SignsNeverMergeIntoIncrements) {
 }
 
 TEST(PrintOperands, Multinames) {
-  struct Spec {
+  struct Shape {
     int32_t flags;
     bool object;
     int ns;  // 0 none, 1 public, 2 named "ns", 3 an identifier
     bool typeArgument;
   };
-  auto make = [](const Spec& spec) {
+  auto make = [](const Shape& shape) {
     auto m = std::make_unique<Multiname>();
-    m->flags = spec.flags;
-    if (spec.object) m->object = id(u"o");
-    if (spec.ns == 1) m->ns = makeAccessNamespace(u"", AccessCode::Public);
-    if (spec.ns == 2) m->ns = makeAccessNamespace(u"ns", AccessCode::Named);
-    if (spec.ns == 3) m->ns = id(u"q");
+    m->flags = shape.flags;
+    if (shape.object) m->object = id(u"o");
+    if (shape.ns == 1) m->ns = makeAccessNamespace(u"", AccessCode::Public);
+    if (shape.ns == 2) m->ns = makeAccessNamespace(u"ns", AccessCode::Named);
+    if (shape.ns == 3) m->ns = id(u"q");
     m->name = id(u"n");
-    if (spec.typeArgument) {
+    if (shape.typeArgument) {
       m->typeArguments = std::make_unique<OperandList>();
       m->typeArguments->items.push_back(id(u"int"));
     }
@@ -292,7 +292,7 @@ TEST(PrintOperands, Multinames) {
   };
   struct Case {
     const char* expected;
-    Spec spec;
+    Shape shape;
   };
   const Case cases[] = {
       {"n", {0, false, 0, false}},        {"o.n", {0, true, 0, false}},     {"o.n", {0, true, 1, false}},
@@ -301,7 +301,7 @@ TEST(PrintOperands, Multinames) {
       {"o.q::n", {0, true, 3, false}},    {"@n", {2, false, 0, false}},     {"n.<int>", {0, false, 0, true}},
       {"[n]", {4, false, 0, false}},
   };
-  for (const Case& c : cases) EXPECT_EQ(src(make(c.spec)), c.expected);
+  for (const Case& c : cases) EXPECT_EQ(src(make(c.shape)), c.expected);
 
   auto wrapped = std::make_unique<Multiname>();
   wrapped->object = op(O::Add, id(u"a"), id(u"b"));
