@@ -6,7 +6,7 @@ packages=(
   g++ cmake make pkg-config
   zlib1g-dev libjpeg62-turbo-dev libpng-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  libxml2-utils
+  libxml2-utils libxml2-dev
 )
 
 missing=()
