@@ -1,0 +1,42 @@
+#include "host/import_job.h"
+
+#include "model/document.h"
+#include "platform/file.h"
+#include "swf/file_input_stream.h"
+#include "swf/swf_converter.h"
+#include "xfl/xfl_writer.h"
+
+namespace orvex {
+
+ImportResult importMovie(const std::filesystem::path& swfPath, const std::filesystem::path& outputFolder,
+                         ClientProxy* client) {
+  ImportResult result;
+  FileInputStream file;
+  if (const ErrorCode code = file.open(swfPath); code != kNoError) {
+    result.code = code;
+    return result;
+  }
+  const String name = movieName(swfPath);
+  result.importFolder = claimImportFolder(outputFolder, name, result.code);
+  if (result.code != kNoError) return result;
+
+  Document document(name);
+  SwfConverter converter(document, client);
+  if (converter.readHeader(file) && converter.convert()) {
+    XflWriter writer(result.importFolder, client);
+    if (writer.write(document)) {
+      result.projectFile = writer.projectFile();
+      return result;
+    }
+    result.code = writer.errorCode();
+  } else {
+    // A failed read of the file itself says more than the format error the
+    // reader made of it.
+    result.code = file.errorCode() != kNoError ? file.errorCode() : converter.errorCode();
+  }
+  if (result.code == kNoError) result.code = kErrorBadFormat;  // never report a failure as success
+  platform::removeEmptyFolder(result.importFolder);
+  return result;
+}
+
+}  // namespace orvex

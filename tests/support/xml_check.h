@@ -1,0 +1,16 @@
+// Checks XML output with a real parser (libxml2).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace orvex::test {
+
+// Empty when `path` holds one well-formed XML document, else the parser's
+// first complaint.
+std::string xmlProblems(const std::filesystem::path& path);
+
+// The whole file as bytes.
+std::string readFile(const std::filesystem::path& path);
+
+}  // namespace orvex::test

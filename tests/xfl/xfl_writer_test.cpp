@@ -1,0 +1,169 @@
+#include "xfl/xfl_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "code/statement.h"
+#include "model/scene.h"
+#include "platform/file.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/xml_check.h"
+
+namespace orvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers progress reports, recording the texts; says stop at report `stopAt`.
+struct Client : ClientProxy {
+  bool progress(uint32_t, uint32_t, const String* text) override {
+    if (text) texts.push_back(text->toUtf8());
+    return static_cast<int>(texts.size()) != stopAt;
+  }
+  std::vector<std::string> texts;
+  int stopAt = -1;
+};
+
+std::unique_ptr<Document> smallDocument() {
+  auto doc = std::make_unique<Document>(u"movie");
+  doc->stage = {0, 11000, 0, 8000};
+  doc->frameRate = 0x1800;
+  doc->swfVersion = 10;
+  doc->addScene(std::make_unique<Scene>(u"Scene 1"));
+  return doc;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(XflWriter, WritesTheProjectFilesInOrder) {
+  test::TempDir dir;
+  auto doc = smallDocument();
+  Client client;
+  XflWriter writer(dir.path(), &client);
+  ASSERT_TRUE(writer.write(*doc));
+  EXPECT_EQ(writer.errorCode(), kNoError);
+
+  const fs::path project = dir / "movie";
+  EXPECT_EQ(writer.projectFile(), project / "movie.xfl");
+  EXPECT_EQ(test::readFile(project / "movie.xfl"), std::string("PROXY-CS5\0", 10));
+  EXPECT_FALSE(fs::exists(project / "META-INF"));
+  EXPECT_FALSE(fs::exists(dir / "script"));
+  for (const char* name : {"DOMDocument.xml", "PublishSettings.xml"})
+    EXPECT_EQ(test::xmlProblems(project / name), "") << name;
+
+  const std::string dom = test::readFile(project / "DOMDocument.xml");
+  EXPECT_EQ(dom.rfind("<DOMDocument xmlns=\"http://ns.adobe.com/xfl/2008/\" "
+                      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" width=\"550\" height=\"400\" "
+                      "frameRate=\"24\" backgroundColor=\"#FFFFFF\"",
+                      0),
+            0u);
+  EXPECT_TRUE(contains(dom, "nextSceneIdentifier=\"2\""));
+  EXPECT_TRUE(contains(dom, "<DOMTimeline name=\"Scene 1\""));
+  EXPECT_TRUE(contains(dom, "\r\n    <timelines>"));
+
+  const std::string publish = test::readFile(project / "PublishSettings.xml");
+  EXPECT_TRUE(contains(publish, "<IncludeXMP>0</IncludeXMP>"));
+  EXPECT_TRUE(contains(publish, "<DocumentClass></DocumentClass>"));
+  EXPECT_TRUE(contains(publish, "<PackagePaths>.\\script\\</PackagePaths>"));
+  EXPECT_TRUE(contains(publish, "<ActionScriptVersion>2</ActionScriptVersion>"));
+
+  const std::vector<std::string> expected = {
+      "Saving " + (project / "PublishSettings.xml").string(),
+      "Saving " + (project / "DOMDocument.xml").string(),
+      "Saving " + (project / "movie.xfl").string(),
+  };
+  EXPECT_EQ(client.texts, expected);
+}
+
+TEST(XflWriter, HeaderValuesFromTheMovie) {
+  struct Case {
+    uint8_t version;
+    uint16_t frameRate;
+    int32_t width;
+    const char* player;  // null: no ExternalPlayer element
+    const char* rateText;
+    const char* widthText;
+  };
+  const Case cases[] = {
+      {9, 0x0C80, 10, nullptr, "frameRate=\"12.5\"", "width=\"0\""},
+      {10, 0x1DF8, 11000, "FlashPlayer10", "frameRate=\"29.9688\"", "width=\"550\""},
+      {11, 0x8000, 11019, "FlashPlayer10.2", "frameRate=\"128\"", "width=\"550\""},
+      {32, 0x1800, 20, "FlashPlayer10.2", "frameRate=\"24\"", "width=\"1\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    test::TempDir dir;
+    auto doc = smallDocument();
+    doc->swfVersion = c.version;
+    doc->frameRate = c.frameRate;
+    doc->stage.xMax = c.width;
+    doc->backgroundColor = {0x12, 0xAB, 0x0F, 255};
+    doc->hasBackgroundColor = true;
+    ASSERT_TRUE(XflWriter(dir.path(), nullptr).write(*doc));
+    const std::string dom = test::readFile(dir / "movie" / "DOMDocument.xml");
+    const std::string publish = test::readFile(dir / "movie" / "PublishSettings.xml");
+    EXPECT_TRUE(contains(dom, c.rateText));
+    EXPECT_TRUE(contains(dom, c.widthText));
+    EXPECT_TRUE(contains(dom, "backgroundColor=\"#12AB0F\""));
+    EXPECT_TRUE(contains(publish, "<Version>" + std::to_string(c.version) + "</Version>"));
+    if (c.player)
+      EXPECT_TRUE(contains(publish, std::string("<ExternalPlayer>") + c.player + "</ExternalPlayer>"));
+    else
+      EXPECT_FALSE(contains(publish, "ExternalPlayer"));
+  }
+}
+
+TEST(XflWriter, MetadataAndClassFilesStayInsideTheProject) {
+  test::TempDir dir;
+  auto doc = smallDocument();
+  doc->metadata = {'<', 'x', '/', '>'};
+  doc->actionScriptVersion = 3;
+  doc->documentClass = u"a.b.Main";
+  doc->addScriptFile(std::make_unique<ActionScript>(u"a.b", u"Main", std::make_unique<Statement>(StatementKind::Block)));
+  doc->addScriptFile(std::make_unique<ActionScript>(u"", u"Top", std::make_unique<Statement>(StatementKind::Block)));
+  doc->addScriptFile(
+      std::make_unique<ActionScript>(u"..\\..", u"../../evil", std::make_unique<Statement>(StatementKind::Block)));
+  doc->addScriptFile(std::make_unique<ActionScript>(u"x..y", u"a:b", std::make_unique<Statement>(StatementKind::Block)));
+  doc->addScriptFile(std::make_unique<ActionScript>(u"x..y", u"a*b", std::make_unique<Statement>(StatementKind::Block)));
+  ASSERT_TRUE(XflWriter(dir.path(), nullptr).write(*doc));
+
+  EXPECT_EQ(test::readFile(dir / "movie" / "META-INF" / "metadata.xml"), "<x/>");
+  const std::string publish = test::readFile(dir / "movie" / "PublishSettings.xml");
+  EXPECT_TRUE(contains(publish, "<IncludeXMP>1</IncludeXMP>"));
+  EXPECT_TRUE(contains(publish, "<DocumentClass>a.b.Main</DocumentClass>"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "script" / "a" / "b" / "Main.as"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "script" / "Top.as"));
+  // Each part of package "..\\.." becomes "_"; the class name loses its slashes.
+  EXPECT_TRUE(fs::is_regular_file(dir / "script" / "_" / "_" / "_" / "_" / ".._.._evil.as"));
+  // Two names made equal by the safe form both survive.
+  EXPECT_TRUE(fs::is_regular_file(dir / "script" / "x" / "_" / "y" / "a_b.as"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "script" / "x" / "_" / "y" / "a_b_2.as"));
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().string().rfind(dir.path().string(), 0), 0u);
+}
+
+TEST(XflWriter, CancelBeforeTheFirstFileStopsAtOnce) {
+  test::TempDir dir;
+  auto doc = smallDocument();
+  doc->metadata = {1};
+  Client client;
+  client.stopAt = 1;
+  XflWriter writer(dir.path(), &client);
+  EXPECT_FALSE(writer.write(*doc));
+  EXPECT_EQ(writer.errorCode(), kErrorCancelled);
+  EXPECT_TRUE(fs::is_directory(dir / "movie" / "META-INF"));
+  EXPECT_TRUE(fs::is_empty(dir / "movie" / "META-INF"));
+  EXPECT_EQ(client.texts.size(), 1u);
+}
+
+TEST(XflWriter, FolderFailuresKeepTheSystemCode) {
+  test::TempDir dir;
+  test::writeFile(dir / "taken", "x", 1);
+  auto doc = smallDocument();
+  XflWriter writer(dir / "taken", nullptr);
+  EXPECT_FALSE(writer.write(*doc));
+  EXPECT_NE(writer.errorCode(), kNoError);
+  EXPECT_FALSE(isOwnErrorCode(writer.errorCode()));
+}
+
+}  // namespace
+}  // namespace orvex
