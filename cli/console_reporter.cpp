@@ -47,9 +47,13 @@ std::string ConsoleReporter::barLine(const std::string& name, uint32_t current, 
     const uint64_t percent = std::min<uint64_t>(100, uint64_t(current) * 100 / total);
     const size_t barWidth = rest > 8 ? std::min<size_t>(rest - 7, 40) : 0;
     const size_t filled = static_cast<size_t>(barWidth * percent / 100);
-    line += "[" + std::string(filled, '#') + std::string(barWidth - filled, '-') + "] ";
-    std::string pct = std::to_string(percent) + "%";
-    line += std::string(4 - std::min<size_t>(4, pct.size()), ' ') + pct;
+    line.push_back('[');
+    line.append(filled, '#');
+    line.append(barWidth - filled, '-');
+    line.append("] ");
+    const std::string pct = std::to_string(percent) + "%";
+    line.append(4 - std::min<size_t>(4, pct.size()), ' ');
+    line.append(pct);
   } else {
     line += keepTail(text.empty() ? std::string("starting") : text, rest);
   }

@@ -1,0 +1,131 @@
+// Converts every movie of the shared corpus into a temporary folder: none
+// may crash, hang or leak, every XML file written must be well-formed, and
+// every failure must be one of the importer's own codes. The counts are
+// printed so that they can be quoted.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "host/import_job.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/xml_check.h"
+
+namespace orvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Aborts the process, naming the movie, when one import takes too long:
+// a hang must fail the run rather than stall it.
+class Watchdog {
+ public:
+  explicit Watchdog(std::chrono::seconds limit) : limit_(limit), thread_([this] { watch(); }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard lock(m_);
+      done_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+  void start(const fs::path& movie) {
+    std::lock_guard lock(m_);
+    movie_ = movie;
+    deadline_ = std::chrono::steady_clock::now() + limit_;
+    ++generation_;
+    cv_.notify_all();
+  }
+  void stop() {
+    std::lock_guard lock(m_);
+    movie_.clear();
+    ++generation_;
+    cv_.notify_all();
+  }
+
+ private:
+  void watch() {
+    std::unique_lock lock(m_);
+    while (!done_) {
+      if (movie_.empty()) {
+        cv_.wait(lock);
+        continue;
+      }
+      const uint64_t generation = generation_;
+      if (!cv_.wait_until(lock, deadline_, [&] { return done_ || generation_ != generation; })) {
+        std::fprintf(stderr, "corpus: %s took longer than %lld s\n", movie_.c_str(),
+                     static_cast<long long>(limit_.count()));
+        std::abort();
+      }
+    }
+  }
+
+  std::chrono::seconds limit_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool done_ = false;
+  fs::path movie_;
+  std::chrono::steady_clock::time_point deadline_;
+  uint64_t generation_ = 0;
+  std::thread thread_;
+};
+
+std::vector<fs::path> moviesIn(const fs::path& folder) {
+  std::vector<fs::path> movies;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file() && entry.path().extension() == ".swf") movies.push_back(entry.path());
+  std::sort(movies.begin(), movies.end());
+  return movies;
+}
+
+class CorpusSweep : public testing::TestWithParam<const char*> {};
+
+TEST_P(CorpusSweep, EveryMovieConvertsOrFailsCleanly) {
+  const fs::path corpus = test::corpusDir();
+  if (corpus.empty() || !fs::is_directory(corpus / "swf" / GetParam())) GTEST_SKIP() << "no corpus here";
+  const auto movies = moviesIn(corpus / "swf" / GetParam());
+  ASSERT_FALSE(movies.empty());
+
+  Watchdog watchdog(std::chrono::seconds(120));
+  std::map<ErrorCode, std::vector<std::string>> failures;
+  size_t converted = 0, xmlFiles = 0;
+  for (const fs::path& movie : movies) {
+    test::TempDir out;
+    watchdog.start(movie);
+    const ImportResult result = importMovie(movie, out.path(), nullptr);
+    watchdog.stop();
+    if (result.code == kNoError) {
+      ++converted;
+      EXPECT_TRUE(fs::is_regular_file(result.projectFile)) << movie;
+    } else {
+      failures[result.code].push_back(movie.filename().string());
+      EXPECT_TRUE(result.code == kErrorReadData || result.code == kErrorBadFormat ||
+                  result.code == kErrorOutOfLimit)
+          << movie << " failed with 0x" << std::hex << result.code;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(out.path())) {
+      if (entry.path().extension() != ".xml" || entry.path().filename() == "metadata.xml") continue;
+      ++xmlFiles;
+      EXPECT_EQ(test::xmlProblems(entry.path()), "") << entry.path() << " from " << movie;
+    }
+  }
+
+  std::printf("corpus %s: %zu movies, %zu converted, %zu XML files checked\n", GetParam(), movies.size(),
+              converted, xmlFiles);
+  for (const auto& [code, names] : failures) {
+    std::printf("  failed with 0x%08X: %zu:", code, names.size());
+    for (const auto& n : names) std::printf(" %s", n.c_str());
+    std::printf("\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, CorpusSweep, testing::Values("generated", "ruffle", "shumway", "swfdec"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace orvex
