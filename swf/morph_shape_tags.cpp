@@ -69,7 +69,9 @@ bool defineMorphShape(SwfConverter& converter, SwfPlayList&, uint8_t version) {
   const bool startRead = readMorphEdges(converter, *pair.start);
   converter.setLimit(tagEnd);
   if (!startRead) return false;
-  // Whatever the start edges left before the end edges is padding.
+  // The end edges start on a byte boundary; whatever the start edges left
+  // before them is padding.
+  converter.alignToByte();
   if (converter.consumed() < endEdges) converter.skip(endEdges - converter.consumed());
   if (!readMorphEdges(converter, *pair.end)) return false;
   alignMorphEnd(*pair.start, *pair.end);

@@ -12,17 +12,20 @@ void SwfPlayList::endObject(SwfLayer& entry) {
   if (entry.isSpent()) return;
   const uint32_t frames = recordedFrames(entry);
   if (entry.outputLayer) {
-    if (const MorphPair* morph = converter_.findMorph(entry.character))
-      writeMorphKeyframes(entry, frames, *morph);
-    else
+    // At most a blank clip and a keyframe per recorded change, or the two
+    // shapes of a morph.
+    if (const MorphPair* morph = converter_.findMorph(entry.character)) {
+      if (converter_.spendPlaybackBudget(3 + morph->start->records.size() + morph->end->records.size()))
+        writeMorphKeyframes(entry, frames, *morph);
+    } else if (converter_.spendPlaybackBudget(2 + entry.moves.size())) {
       writeKeyframes(entry, frames);
+    }
   }
   entry.character = 0;
   clearPending(entry);
   entry.moves.clear();
   entry.moves.shrink_to_fit();
   spent_[RevivalKey{entry.depth, entry.clipDepth, entry.mask}].push_back(&entry);
-  if (entry.isMask()) layoutChanged_ = true;
 }
 
 void SwfPlayList::writeKeyframes(SwfLayer& entry, uint32_t frames) {

@@ -1,6 +1,8 @@
 // Which layer each shown object goes on. Object layers are named after
 // their depth. At the top level and under each mask they are listed by
 // decreasing depth: the layer listed first is drawn on top.
+#include <algorithm>
+#include <set>
 #include <utility>
 
 #include "model/layer.h"
@@ -10,21 +12,42 @@
 namespace orvex {
 
 void SwfPlayList::assignLayers() {
-  if (!layoutChanged_) return;
-  // The live entries in depth order. The mask covering an object is the
-  // last mask before it whose clip depth reaches the object's depth; masks
-  // passed whose range ends before the current depth never cover anything
-  // further on, so a stack of the masks passed answers in constant time.
-  std::vector<SwfLayer*> masks;
-  for (auto& [depth, slot] : live_) {
-    while (!masks.empty() && masks.back()->clipDepth < depth) masks.pop_back();
-    SwfLayer* entry = slot;
-    SwfLayer* mask = entry->isMask() || masks.empty() ? nullptr : masks.back();
-    entry = assignLayer(entry, mask);
-    slot = entry;
-    if (entry->isMask()) masks.push_back(entry);
+  if (placedDepths_.empty() && maskDepths_.empty()) return;
+  // The depths to look at, visited in increasing order: the mask of an
+  // object is found among the entries of smaller depths, which are settled
+  // by then. Every other object keeps its layer: its mask did not change.
+  std::set<uint16_t> work(placedDepths_.begin(), placedDepths_.end());
+  work.insert(maskDepths_.begin(), maskDepths_.end());
+  placedDepths_.clear();
+  maskDepths_.clear();
+  while (!work.empty()) {
+    const uint16_t depth = *work.begin();
+    work.erase(work.begin());
+    SwfLayer* entry = liveAt(depth);
+    if (entry) {
+      // The covering mask is the last mask before the object whose clip
+      // depth reaches it. Masks are never covered themselves.
+      SwfLayer* mask = nullptr;
+      if (!entry->isMask()) {
+        const int32_t at = masks_.cover(depth);
+        if (at >= 0) mask = live_.at(static_cast<uint16_t>(at));
+      }
+      entry = assignLayer(entry, mask);
+      live_[depth] = entry;
+    }
+    // A mask that came, went or changed: the objects within its reach look
+    // for their mask again.
+    const ShownMask now = entry && entry->isMask() ? ShownMask{entry, entry->clipDepth} : ShownMask{};
+    auto shown = shownMasks_.find(depth);
+    const ShownMask before = shown == shownMasks_.end() ? ShownMask{} : shown->second;
+    if (now == before) continue;
+    const uint16_t reach = std::max(now.clipDepth, before.clipDepth);
+    for (auto it = live_.upper_bound(depth); it != live_.end() && it->first <= reach; ++it) work.insert(it->first);
+    if (now.entry)
+      shownMasks_[depth] = now;
+    else
+      shownMasks_.erase(shown);
   }
-  layoutChanged_ = false;
 }
 
 SwfLayer* SwfPlayList::assignLayer(SwfLayer* entry, SwfLayer* mask) {

@@ -19,6 +19,34 @@ SwfLayer* SwfPlayList::liveAt(uint16_t depth) const {
   return it == live_.end() ? nullptr : it->second;
 }
 
+void SwfPlayList::setLive(uint16_t depth, SwfLayer* entry) {
+  auto it = live_.find(depth);
+  const bool wasMask = it != live_.end() && it->second->isMask();
+  if (entry) {
+    if (it == live_.end())
+      live_.emplace(depth, entry);
+    else
+      it->second = entry;
+    if (!entry->outputLayer) placedDepths_.push_back(depth);
+  } else if (it != live_.end()) {
+    live_.erase(it);
+  }
+  const bool isMask = entry && entry->isMask();
+  if (wasMask || isMask) {
+    maskDepths_.push_back(depth);
+    masks_.set(depth, isMask ? entry->clipDepth : 0);
+  }
+}
+
+void SwfPlayList::setClipDepth(SwfLayer& entry, uint16_t clipDepth) {
+  const bool wasMask = entry.isMask();
+  entry.clipDepth = clipDepth;
+  if (wasMask || entry.isMask()) {
+    maskDepths_.push_back(entry.depth);
+    masks_.set(entry.depth, entry.isMask() ? clipDepth : 0);
+  }
+}
+
 SwfLayer* SwfPlayList::createEntry(uint16_t depth, uint16_t clipDepth, LibraryNumber character,
                                    std::unique_ptr<SwfMove> pending) {
   auto owned = std::make_unique<SwfLayer>(depth, clipDepth, character, frameCount_);
@@ -26,7 +54,6 @@ SwfLayer* SwfPlayList::createEntry(uint16_t depth, uint16_t clipDepth, LibraryNu
   entry->slot = entries_.size();
   entries_.push_back(std::move(owned));
   setPending(*entry, std::move(pending));
-  layoutChanged_ = true;
   return entry;
 }
 
@@ -103,7 +130,7 @@ void SwfPlayList::placeObject(uint16_t depth, LibraryNumber character, uint16_t 
       // later values win.
       addToPending(*entry, std::move(move));
       entry->character = character;
-      entry->clipDepth = clipDepth;
+      setClipDepth(*entry, clipDepth);
     } else {
       if (entry) {
         // Replaced: the new object starts from the old one's state.
@@ -113,7 +140,7 @@ void SwfPlayList::placeObject(uint16_t depth, LibraryNumber character, uint16_t 
         }
         endObject(*entry);
       }
-      live_[depth] = createEntry(depth, clipDepth, character, std::move(move));
+      setLive(depth, createEntry(depth, clipDepth, character, std::move(move)));
     }
     if (Symbol* symbol = converter_.document().findSymbol(character)) ++symbol->useCount;
     return;
@@ -123,8 +150,7 @@ void SwfPlayList::placeObject(uint16_t depth, LibraryNumber character, uint16_t 
   if (!entry) return;
   if ((move->flags & SwfMove::kClipDepth) && clipDepth != entry->clipDepth) {
     if (!entry->outputLayer) {
-      entry->clipDepth = clipDepth;
-      layoutChanged_ = true;
+      setClipDepth(*entry, clipDepth);
     } else {
       // Becoming a mask or another mask's range moves the object to a new
       // layer, with all it has shown so far.
@@ -135,18 +161,17 @@ void SwfPlayList::placeObject(uint16_t depth, LibraryNumber character, uint16_t 
       const LibraryNumber shown = entry->character;
       endObject(*entry);
       entry = createEntry(depth, clipDepth, shown, std::move(state));
-      live_[depth] = entry;
+      setLive(depth, entry);
     }
   }
   addToPending(*entry, std::move(move));
 }
 
 void SwfPlayList::removeObject(uint16_t depth, bool anyCharacter, LibraryNumber character) {
-  auto it = live_.find(depth);
-  if (it == live_.end()) return;
-  SwfLayer* entry = it->second;
+  SwfLayer* entry = liveAt(depth);
+  if (!entry) return;
   if (!anyCharacter && entry->character != character) return;
-  live_.erase(it);
+  setLive(depth, nullptr);
   if (entry->outputLayer) {
     endObject(*entry);
   } else {
@@ -206,7 +231,10 @@ void SwfPlayList::finish() {
   spent_.clear();
   entries_.clear();
   topLevel_ = SiblingList();
-  layoutChanged_ = false;
+  masks_.clear();
+  placedDepths_.clear();
+  maskDepths_.clear();
+  shownMasks_.clear();
 }
 
 }  // namespace orvex

@@ -14,8 +14,8 @@
 // on top of the timeline when it ends.
 //
 // The work per tag does not depend on the number of frames or objects
-// shown so far, except for a walk over the live objects at a ShowFrame that
-// follows a change of which objects are shown.
+// shown so far: a ShowFrame looks only at the objects placed or changed in
+// its frame, and at the objects within reach of a mask that came or went.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,7 @@
 #include "model/string.h"
 #include "model/symbol.h"
 #include "model/timeline.h"
+#include "swf/mask_index.h"
 #include "swf/swf_layer.h"
 #include "swf/swf_move.h"
 #include "swf/swf_sound_stream.h"
@@ -102,6 +103,9 @@ class SwfPlayList {
 
   // ---- Entries (swf_play_list.cpp)
   SwfLayer* liveAt(uint16_t depth) const;
+  // Makes `entry` (null: none) the placed or live entry of `depth`.
+  void setLive(uint16_t depth, SwfLayer* entry);
+  void setClipDepth(SwfLayer& entry, uint16_t clipDepth);
   SwfLayer* createEntry(uint16_t depth, uint16_t clipDepth, LibraryNumber character, std::unique_ptr<SwfMove> pending);
   void deleteEntry(SwfLayer* entry);
   void setPending(SwfLayer& entry, std::unique_ptr<SwfMove> move);
@@ -134,13 +138,24 @@ class SwfPlayList {
   Timeline& timeline_;
   uint16_t frameCount_ = 0;
 
+  // The mask that was shown at a depth when layers were last assigned.
+  struct ShownMask {
+    const SwfLayer* entry = nullptr;
+    uint16_t clipDepth = 0;
+    friend bool operator==(const ShownMask&, const ShownMask&) = default;
+  };
+
   std::vector<std::unique_ptr<SwfLayer>> entries_;  // every entry, in no order
   std::map<uint16_t, SwfLayer*> live_;              // the placed or live entry of each depth
+  MaskIndex masks_;                                 // the masks among them
   std::map<RevivalKey, std::vector<SwfLayer*>> spent_;  // spent entries, last spent last
   std::vector<SwfLayer*> pendingEntries_;           // entries with pending changes
   SiblingList topLevel_;
-  // Set when objects come or go: the next ShowFrame assigns layers.
-  bool layoutChanged_ = false;
+  // What the next ShowFrame has to look at: depths with a placed entry, and
+  // depths where a mask came, went or changed.
+  std::vector<uint16_t> placedDepths_;
+  std::vector<uint16_t> maskDepths_;
+  std::map<uint16_t, ShownMask> shownMasks_;
 
   std::unique_ptr<ActionScript> pendingScript_;
   std::unique_ptr<Layer> actionLayer_;
