@@ -89,8 +89,8 @@ class SwfPlayList {
   // The layer for streaming sound, made on first use; put into the
   // timeline by finish().
   Layer& streamSoundLayer();
-  // Turns the gathered stream blocks into sounds on the stream sound layer
-  // and ends the stream.
+  // Ends the stream. Its blocks are to become sounds on the stream sound
+  // layer; until the sound decoders exist they are dropped.
   void flushSoundStream();
 
   // After the timeline's last tag: writes the keyframes of every object

@@ -267,6 +267,35 @@ TEST(DisplayList, LayersByDepthAndTheirReuse) {
   EXPECT_EQ(layers[2]->kind(), LayerKind::Mask);
   EXPECT_EQ(test::spans(*layers[2]), (Spans{{0, 1}, {1, 1}}));
   EXPECT_EQ(layers[0]->parent(), nullptr);  // depth 9 is beyond the mask's reach
+
+  // The same when the deepest sibling has the new layer's depth: right in
+  // front of that sibling's layer.
+  Movie firstMovie;
+  firstMovie.add({.depth = 1, .character = 1})
+      .add({.depth = 4, .character = 1})
+      .show()
+      .add({.depth = 1, .clipDepth = 4})
+      .show();
+  Played first(firstMovie);
+  const auto masked = first.layers();
+  ASSERT_EQ(names(masked), (std::vector<std::u16string>{u"Layer 4", u"Layer 1", u"Layer 4", u"Layer 1"}));
+  EXPECT_EQ(masked[1]->kind(), LayerKind::Mask);
+  EXPECT_EQ(masked[2]->parent(), masked[1]);
+  EXPECT_EQ(test::spans(*masked[2]), (Spans{{0, 1}, {1, 1}}));
+  EXPECT_EQ(test::spans(*masked[0]), (Spans{{0, 1}}));
+  EXPECT_EQ(masked[3]->kind(), LayerKind::Normal);
+  EXPECT_EQ(test::spans(*masked[3]), (Spans{{0, 1}}));
+  // A third layer of that depth goes in front of the first one's layer too,
+  // below the second's. The mask no longer reaches depth 4, whose object
+  // takes up its first layer again.
+  Played third(Movie(firstMovie).add({.depth = 1, .clipDepth = 2}).show());
+  const auto thirdLayers = third.layers();
+  ASSERT_EQ(names(thirdLayers),
+            (std::vector<std::u16string>{u"Layer 4", u"Layer 1", u"Layer 4", u"Layer 1", u"Layer 1"}));
+  EXPECT_EQ(test::spans(*thirdLayers[1]), (Spans{{0, 1}, {1, 1}}));
+  EXPECT_EQ(test::spans(*thirdLayers[3]), (Spans{{0, 2}, {2, 1}}));
+  EXPECT_EQ(test::spans(*thirdLayers[0]), (Spans{{0, 1}, {1, 1}, {2, 1}}));
+  EXPECT_TRUE(thirdLayers[0]->clipAt(1)->isBlank());
 }
 
 TEST(DisplayList, MasksAndTheirLayers) {
@@ -340,6 +369,31 @@ TEST(DisplayList, MorphsBecomeShapeTweens) {
   ASSERT_EQ(test::spans(single), (Spans{{0, 1}, {1, 1}}));
   EXPECT_EQ(single.clipAt(0)->tween, nullptr);
   EXPECT_EQ(single.clipAt(0)->shape->records, oneFrame.converter.findMorph(4)->start->records);
+
+  // A style change of the start shape within a contour starts a segment.
+  {
+    SwfWriter startEdges;
+    startEdges.bits(2, 4).bits(0, 4).styleChange({.moveTo = Point{0, 0}, .fill0 = 1}, 2, 0).straightEdge(10, 0);
+    startEdges.styleChange({.fill0 = 2}, 2, 0).straightEdge(0, 10).endShape();
+    SwfWriter endEdges;
+    endEdges.bits(2, 4).bits(0, 4).styleChange({.moveTo = Point{4, 4}}, 2, 0).straightEdge(20, 0).straightEdge(0, 20);
+    endEdges.endShape();
+    SwfWriter styles;
+    styles.u8(2).u8(0x00).rgba(kRed).rgba(kBlue).u8(0x00).rgba(kBlue).rgba(kRed).u8(0);
+    SwfWriter body;
+    body.u16(21).rect({}).rect({}).u32(static_cast<uint32_t>(styles.size() + startEdges.size()));
+    body.bytes(styles.data()).bytes(startEdges.data()).bytes(endEdges.data());
+    Played split(Movie().tag(kTagDefineMorphShape, body).add({.depth = 1, .character = 21}).show(2));
+    const auto& tween = static_cast<const ShapeTween&>(*split.layer(u"Layer 1")->clipAt(0)->tween);
+    ASSERT_EQ(tween.segments.size(), 2u);
+    const MorphSegment& second = tween.segments[1];
+    EXPECT_EQ(second.startPointA, (Point{10, 0}));
+    EXPECT_EQ(second.startPointB, (Point{24, 4}));
+    EXPECT_EQ(second.fillIndex1, 2);
+    EXPECT_EQ(second.fillIndex2, 2);
+    ASSERT_EQ(second.curves.size(), 1u);
+    EXPECT_EQ(second.curves[0], (MorphCurves{{10, 5}, {10, 10}, {24, 14}, {24, 24}}));
+  }
 
   // End edges fewer than the start edges: the tween pairs what there is.
   SwfWriter startEdges;
