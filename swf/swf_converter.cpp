@@ -203,6 +203,16 @@ const MorphPair* SwfConverter::findMorph(LibraryNumber number) const {
   return it == morphs_.end() ? nullptr : it->second.get();
 }
 
+bool SwfConverter::spendPlaybackBudget(uint64_t units) {
+  if (units > playbackBudget_) {
+    playbackBudget_ = 0;
+    fail(kErrorOutOfLimit);
+    return false;
+  }
+  playbackBudget_ -= units;
+  return true;
+}
+
 bool SwfConverter::readRestOfTag(std::vector<uint8_t>& out) {
   // Grown as the data arrives, so a length that the file cannot back costs
   // no more memory than the data there is.

@@ -70,6 +70,14 @@ class SwfConverter : public SwfReader {
   // arrives. A short read records 0xE0000FA6 and returns false.
   bool readRestOfTag(std::vector<uint8_t>& out);
 
+  // What the timeline playback may still build for the whole movie, in
+  // keyframes and copied shape records. A few tags can make the playback
+  // write a keyframe for every object in every frame (a mask that comes and
+  // goes) or copy a large morph shape at every placement; a movie that
+  // would build more than any real one fails with 0xE0000FA7 instead of
+  // taking all memory. False once the budget is spent.
+  bool spendPlaybackBudget(uint64_t units);
+
  private:
   struct OpenSprite;
   enum class HeaderRead { Tag, EndOfData, Failed };
@@ -95,6 +103,7 @@ class SwfConverter : public SwfReader {
   std::vector<LibraryNumber> characterMap_;  // indexed by character id
   LibraryNumber nextNumber_ = 1;
   std::map<LibraryNumber, std::unique_ptr<MorphPair>> morphs_;
+  uint64_t playbackBudget_ = uint64_t{1} << 22;
 };
 
 }  // namespace orvex

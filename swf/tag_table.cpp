@@ -20,11 +20,11 @@ constexpr std::array<TagEntry, kTableSize> makeTable() {
   // the one named in the comment (tag_handlers.h).
   set(kTagShowFrame, tags::showFrame);
   set(kTagFrameLabel, tags::frameLabel);
-  set(kTagPlaceObject, nullptr, 1);   // tags::placeObject
-  set(kTagPlaceObject2, nullptr, 2);  // tags::placeObject
-  set(kTagPlaceObject3, nullptr, 3);  // tags::placeObject
-  set(kTagRemoveObject, nullptr, 1);  // tags::removeObject
-  set(kTagRemoveObject2, nullptr, 2);  // tags::removeObject
+  set(kTagPlaceObject, tags::placeObject, 1);
+  set(kTagPlaceObject2, tags::placeObject, 2);
+  set(kTagPlaceObject3, tags::placeObject, 3);
+  set(kTagRemoveObject, tags::removeObject, 1);
+  set(kTagRemoveObject2, tags::removeObject, 2);
 
   set(kTagSetBackgroundColor, tags::setBackgroundColor);
   set(kTagFileAttributes, tags::fileAttributes);
@@ -37,12 +37,12 @@ constexpr std::array<TagEntry, kTableSize> makeTable() {
   set(kTagDefineBinaryData, tags::defineBinaryData);
   // DefineSprite (39) opens a timeline: the tag loop handles it itself.
 
-  set(kTagDefineShape, nullptr, 1);        // tags::defineShape
-  set(kTagDefineShape2, nullptr, 2);       // tags::defineShape
-  set(kTagDefineShape3, nullptr, 3);       // tags::defineShape
-  set(kTagDefineShape4, nullptr, 4);       // tags::defineShape
-  set(kTagDefineMorphShape, nullptr, 1);   // tags::defineMorphShape
-  set(kTagDefineMorphShape2, nullptr, 2);  // tags::defineMorphShape
+  set(kTagDefineShape, tags::defineShape, 1);
+  set(kTagDefineShape2, tags::defineShape, 2);
+  set(kTagDefineShape3, tags::defineShape, 3);
+  set(kTagDefineShape4, tags::defineShape, 4);
+  set(kTagDefineMorphShape, tags::defineMorphShape, 1);
+  set(kTagDefineMorphShape2, tags::defineMorphShape, 2);
 
   set(kTagDefineBits, nullptr, 1);           // tags::defineBitsJpeg
   set(kTagDefineBitsJpeg2, nullptr, 2);      // tags::defineBitsJpeg

@@ -131,6 +131,33 @@ SwfWriter& SwfWriter::cxform(const ColorTransform& cx, bool withAlpha) {
   return align();
 }
 
+SwfWriter& SwfWriter::straightEdge(int32_t dx, int32_t dy) {
+  const unsigned n = std::max(signedBitsFor({dx, dy}), 2u);
+  bits(1, 1).bits(1, 1).bits(n - 2, 4);
+  if (dx != 0 && dy != 0) return bits(1, 1).sbits(dx, n).sbits(dy, n);
+  bits(0, 1);
+  return dx == 0 ? bits(1, 1).sbits(dy, n) : bits(0, 1).sbits(dx, n);
+}
+
+SwfWriter& SwfWriter::curvedEdge(int32_t controlDx, int32_t controlDy, int32_t anchorDx, int32_t anchorDy) {
+  const unsigned n = std::max(signedBitsFor({controlDx, controlDy, anchorDx, anchorDy}), 2u);
+  bits(1, 1).bits(0, 1).bits(n - 2, 4);
+  return sbits(controlDx, n).sbits(controlDy, n).sbits(anchorDx, n).sbits(anchorDy, n);
+}
+
+SwfWriter& SwfWriter::styleChange(const StyleChange& c, unsigned fillBits, unsigned lineBits) {
+  bits(0, 1).bits(c.newStyles, 1).bits(c.line >= 0, 1).bits(c.fill1 >= 0, 1).bits(c.fill0 >= 0, 1);
+  bits(c.moveTo.has_value(), 1);
+  if (c.moveTo) {
+    const unsigned n = signedBitsFor({c.moveTo->x, c.moveTo->y});
+    bits(n, 5).sbits(c.moveTo->x, n).sbits(c.moveTo->y, n);
+  }
+  if (c.fill0 >= 0) bits(static_cast<uint32_t>(c.fill0), fillBits);
+  if (c.fill1 >= 0) bits(static_cast<uint32_t>(c.fill1), fillBits);
+  if (c.line >= 0) bits(static_cast<uint32_t>(c.line), lineBits);
+  return *this;
+}
+
 SwfWriter& SwfWriter::rgb(const Color& c) { return u8(c.red).u8(c.green).u8(c.blue); }
 
 SwfWriter& SwfWriter::rgba(const Color& c) { return rgb(c).u8(c.alpha); }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,23 @@ class SwfWriter {
   SwfWriter& cxform(const ColorTransform& cx, bool withAlpha);
   SwfWriter& rgb(const Color& c);
   SwfWriter& rgba(const Color& c);
+
+  // SHAPERECORDs, bit-packed. A straight edge is written vertical or
+  // horizontal when one delta is 0. Style indexes of a style change are
+  // `fillBits` and `lineBits` wide; a negative index is left out. With
+  // newStyles the caller writes the new style arrays and bit counts next.
+  struct StyleChange {
+    std::optional<Point> moveTo = std::nullopt;
+    int32_t fill0 = -1;
+    int32_t fill1 = -1;
+    int32_t line = -1;
+    bool newStyles = false;
+  };
+  SwfWriter& straightEdge(int32_t dx, int32_t dy);
+  SwfWriter& curvedEdge(int32_t controlDx, int32_t controlDy, int32_t anchorDx, int32_t anchorDy);
+  SwfWriter& styleChange(const StyleChange& change, unsigned fillBits = 4, unsigned lineBits = 4);
+  // The end record, then byte alignment.
+  SwfWriter& endShape() { return bits(0, 6).align(); }
 
   // A whole tag: record header (short form when the length allows, unless
   // `forceLong`) and body.

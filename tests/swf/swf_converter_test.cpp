@@ -141,7 +141,7 @@ TEST(SwfConverter, WhereTheTagsEnd) {
 TEST(SwfConverter, EveryTagIsReadWithinItsOwnBytes) {
   SwfWriter tags;
   tags.tag(0x3FF, Bytes(5))                                              // unlisted code
-      .tag(kTagDefineShape, Bytes{0xFF, 0xFF, 0xFF, 0xFF})               // no decoder yet
+      .tag(16, Bytes{0xFF, 0xFF, 0xFF, 0xFF})                            // unlisted
       .tag(0x200, Bytes())                                               // unlisted, empty
       .tag(kTagSetBackgroundColor, SwfWriter().rgb(kRed).u16(0xFFFF))    // read in part
       .tag(kTagSetBackgroundColor, Bytes(), true)                        // long form, empty...
@@ -154,7 +154,7 @@ TEST(SwfConverter, EveryTagIsReadWithinItsOwnBytes) {
 
   SwfWriter good;
   good.tag(0x3FF, Bytes(5))
-      .tag(kTagDefineShape, Bytes{0xFF, 0xFF, 0xFF, 0xFF})
+      .tag(16, Bytes{0xFF, 0xFF, 0xFF, 0xFF})
       .tag(0x200, Bytes())
       .tag(kTagSetBackgroundColor, SwfWriter().rgb(kRed).u16(0xFFFF))
       .tag(kTagSetBackgroundColor, rgb(kGreen), true)

@@ -1,0 +1,75 @@
+#include "swf/shape_tween_builder.h"
+
+namespace orvex {
+namespace {
+
+// Coordinates wrap around like the 32-bit values they are stored in, so a
+// hostile run of edges cannot overflow.
+int32_t add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+
+// The drawing state of one side of the morph.
+struct Pen {
+  Point at;
+  uint16_t stroke = 0;
+  uint16_t fill = 0;
+
+  void change(const ShapeRecord& r) {
+    if (r.kind & ShapeRecord::kMoveTo) at = {r.x, r.y};
+    if (r.kind & ShapeRecord::kLineStyle) stroke = r.lineStyle;
+    if (r.kind & ShapeRecord::kFillStyle0)
+      fill = r.fillStyle0;
+    else if (r.kind & ShapeRecord::kFillStyle1)
+      fill = r.fillStyle1;
+  }
+
+  // The edge as a quadratic curve from the pen: a straight edge gets its
+  // midpoint as control point. Moves the pen to the anchor.
+  void draw(const ShapeRecord& r, Point& control, Point& anchor) {
+    if (r.isCurvedEdge()) {
+      control = {add(at.x, r.x), add(at.y, r.y)};
+      anchor = {add(control.x, r.anchorDx), add(control.y, r.anchorDy)};
+    } else {
+      anchor = {add(at.x, r.x), add(at.y, r.y)};
+      // Signed division rounds towards zero.
+      control = {static_cast<int32_t>((int64_t{at.x} + anchor.x) / 2), static_cast<int32_t>((int64_t{at.y} + anchor.y) / 2)};
+    }
+    at = anchor;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<ShapeTween> buildShapeTween(const Shape& start, const Shape& end) {
+  auto tween = std::make_unique<ShapeTween>();
+  const ShapeRecordArray& a = start.records;
+  const ShapeRecordArray& b = end.records;
+  Pen penA, penB;
+  MorphSegment* segment = nullptr;
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (!a[i].isEdge()) {
+      penA.change(a[i++]);
+      segment = nullptr;
+      continue;
+    }
+    if (!b[j].isEdge()) {
+      penB.change(b[j++]);
+      continue;
+    }
+    if (!segment) {
+      segment = &tween->segments.emplace_back();
+      segment->startPointA = penA.at;
+      segment->startPointB = penB.at;
+      segment->strokeIndex1 = penA.stroke;
+      segment->strokeIndex2 = penB.stroke;
+      segment->fillIndex1 = penA.fill;
+      segment->fillIndex2 = penB.fill;
+    }
+    MorphCurves& curve = segment->curves.emplace_back();
+    penA.draw(a[i++], curve.controlPointA, curve.anchorPointA);
+    penB.draw(b[j++], curve.controlPointB, curve.anchorPointB);
+  }
+  return tween;
+}
+
+}  // namespace orvex
