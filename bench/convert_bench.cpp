@@ -15,6 +15,7 @@
 #include "model/document.h"
 #include "swf/file_input_stream.h"
 #include "swf/swf_converter.h"
+#include "tests/support/movie_generators.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -101,6 +102,22 @@ void BM_ImportToDisk(benchmark::State& state) {
   finish(state, total);
 }
 BENCHMARK(BM_ImportToDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A generated movie of 10,000 frames over 300 depths (masks, replacements,
+// removals, morphs and labels): playback and layer building at scale.
+void BM_ManyFramesMovie(benchmark::State& state) {
+  test::TempDir dir;
+  const test::Bytes movie = test::manyFramesMovie(10000, 300);
+  const fs::path path = dir / "frames.swf";
+  test::writeFile(path, movie.data(), movie.size());
+  for (auto _ : state) {
+    test::TempDir out;
+    benchmark::DoNotOptimize(importMovie(path, out.path(), nullptr));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * movie.size()));
+  state.counters["peak_rss_MB"] = peakRssMegabytes();
+}
+BENCHMARK(BM_ManyFramesMovie)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

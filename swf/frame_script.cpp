@@ -4,12 +4,15 @@
 
 namespace orvex {
 
-// The code tree's block statement does not hold statements yet: no script
-// has any, and joining moves nothing. Both become walks over the root's
-// children once blocks have them.
+bool hasStatements(const ActionScript& script) { return script.root && script.root->hasChildren(); }
 
-bool hasStatements(const ActionScript&) { return false; }
-
-void appendStatements(ActionScript&, std::unique_ptr<ActionScript>) {}
+void appendStatements(ActionScript& into, std::unique_ptr<ActionScript> from) {
+  if (!from || !from->root) return;
+  if (!into.root) {
+    into.root = std::move(from->root);
+    return;
+  }
+  Statement::moveSiblings(from->root->firstChild(), nullptr, into.root.get(), nullptr);
+}
 
 }  // namespace orvex
