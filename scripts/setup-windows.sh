@@ -5,7 +5,8 @@
 # cross-builds the static libraries the Windows builds link, for i686 and
 # x86_64, into build/win-deps/<arch>:
 #   libpng, libjpeg-turbo and lame  from Debian's source packages,
-#   GoogleTest                      from the sources the googletest package installs,
+#   GoogleTest (x86_64 only, the      from the sources the googletest package installs,
+#     build whose tests run)
 #   zlib                            comes from libz-mingw-w64-dev.
 # Everything already done is skipped, so a second run takes a second.
 # Set TESSAPORT_WIN_DEPS to keep the libraries somewhere else; the CMake
@@ -17,7 +18,7 @@ jobs=${JOBS:-2}
 
 # Bump when a recipe below changes, so that prefixes built by the old one
 # are rebuilt.
-recipe=1
+recipe=2
 
 packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
@@ -77,7 +78,12 @@ src=$deps/src
 fetch_sources() {
   local codename mirror keyring apt
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-  mirror=$(apt-cache policy | awk -v s="$codename/main" '$3 == s { print $2; exit }')
+  find_mirror() { apt-cache policy | awk -v s="$codename/main" '$3 == s { print $2; exit }'; }
+  mirror=$(find_mirror)
+  if [ -z "$mirror" ]; then  # no package lists yet
+    "${sudo[@]}" apt-get update -q
+    mirror=$(find_mirror)
+  fi
   if [ -z "$mirror" ]; then
     echo "setup-windows: no apt source for $codename/main found" >&2
     exit 1
@@ -171,6 +177,7 @@ build_arch() (
   cmake_common=(
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-$arch.cmake"
     -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
     -DCMAKE_INSTALL_PREFIX="$prefix"
     -DBUILD_SHARED_LIBS=OFF
   )
