@@ -76,7 +76,10 @@ String& String::operator=(std::u16string_view text) {
 String::~String() { release(); }
 
 void String::release() {
-  if (block_->refs > 0 && --block_->refs == 0) ::operator delete(block_);
+  // Tested by address, not by the count alone: this lets the compiler see
+  // that the static empty block never reaches operator delete (mingw-w64's
+  // g++ warns otherwise).
+  if (block_ != emptyBlock() && --block_->refs == 0) ::operator delete(block_);
   block_ = emptyBlock();
 }
 

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# scripts/build.sh [release|asan]: configures and builds into build/<kind>.
+# scripts/build.sh [release|asan|win-i686|win-x86_64]: configures and
+# builds into build/<kind>. The Windows kinds cross-compile with mingw-w64
+# (run scripts/setup-windows.sh first); win-i686 builds no tests, as 32-bit
+# programs cannot run here, and win-x86_64 runs its tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-release}
 case "$kind" in
   release) flags=(-DCMAKE_BUILD_TYPE=Release) ;;
   asan) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAPORT_SANITIZE=ON -DTESSAPORT_BUILD_BENCH=OFF) ;;
-  *) echo "usage: $0 [release|asan]" >&2; exit 2 ;;
+  win-i686 | win-x86_64)
+    flags=(-DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-${kind#win-}.cmake" -DCMAKE_BUILD_TYPE=Release
+           -DTESSAPORT_BUILD_BENCH=OFF)
+    if [ "$kind" = win-i686 ]; then flags+=(-DTESSAPORT_BUILD_TESTS=OFF); fi ;;
+  *) echo "usage: $0 [release|asan|win-i686|win-x86_64]" >&2; exit 2 ;;
 esac
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "build/$kind" "${flags[@]}" >/dev/null

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <system_error>
+#include <vector>
 
 namespace orvex::platform {
 namespace {
@@ -76,12 +76,25 @@ PathKind pathKind(const std::filesystem::path& path) {
   return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::File;
 }
 
+// Done here rather than with std::filesystem::create_directories, whose
+// errors on this platform are C library errno values, not the system codes
+// that the callers and systemErrorMessage() expect.
 ErrorCode createFolders(const std::filesystem::path& path) {
-  std::error_code ec;
-  std::filesystem::create_directories(path, ec);
-  if (!ec) return kNoError;
-  if (pathKind(path) == PathKind::Folder) return kNoError;
-  return static_cast<ErrorCode>(ec.value());
+  if (path.empty()) return ERROR_PATH_NOT_FOUND;
+  // The missing folders, deepest first; stops at the first thing that exists
+  // (a file there makes the creation below fail) or at the root.
+  std::vector<std::filesystem::path> missing;
+  for (std::filesystem::path p = path; !p.empty() && pathKind(p) == PathKind::Missing; p = p.parent_path()) {
+    missing.push_back(p);
+    if (p.parent_path() == p) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (CreateDirectoryW(it->c_str(), nullptr)) continue;
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS && pathKind(*it) == PathKind::Folder) continue;  // made meanwhile
+    return error;
+  }
+  return pathKind(path) == PathKind::Folder ? kNoError : static_cast<ErrorCode>(ERROR_ALREADY_EXISTS);
 }
 
 ErrorCode createFolder(const std::filesystem::path& path) {

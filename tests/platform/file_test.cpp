@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "platform/system_error.h"
 #include "tests/support/temp_dir.h"
 
@@ -44,6 +46,20 @@ TEST(File, CreateFoldersWithParents) {
   EXPECT_EQ(pathKind(dir / "file"), PathKind::File);
   EXPECT_NE(createFolders(dir / "file" / "sub"), kNoError);
   EXPECT_EQ(pathKind(dir / "nothing"), PathKind::Missing);
+}
+
+TEST(File, CreateFoldersFailsWithTheSystemCode) {
+  test::TempDir dir;
+  File f;
+  ASSERT_EQ(f.createForWriting(dir / "file"), kNoError);
+  f.close();
+#ifdef _WIN32
+  const ErrorCode pathNotFound = 3;  // ERROR_PATH_NOT_FOUND, not a C library errno value
+  EXPECT_EQ(createFolders(dir / "file" / "sub"), pathNotFound);
+#else
+  EXPECT_EQ(createFolders(dir / "file" / "sub"), static_cast<ErrorCode>(ENOTDIR));
+#endif
+  EXPECT_FALSE(systemErrorMessage(createFolders(dir / "file" / "sub")).empty());
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets up the Windows cross build on this machine (scripts/setup-windows.sh),
+# checks the DLL checker, builds for 32-bit Windows (compiled and linked
+# only: 32-bit programs cannot run here) and for 64-bit Windows, whose tests
+# run under wine64.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+start=$SECONDS
+
+echo "== Windows set-up"
+scripts/setup-windows.sh
+scripts/check-win-dll.sh --self-test
+
+echo "== win-i686 build"
+scripts/build.sh win-i686
+
+echo "== win-x86_64 build"
+scripts/build.sh win-x86_64
+echo "== win-x86_64 tests under wine64 (the Windows stage so far: $((SECONDS - start)) s)"
+ctest --test-dir build/win-x86_64 -j "$jobs" --output-on-failure
