@@ -18,5 +18,7 @@ std::u16string systemErrorMessage(ErrorCode code);
 // so portable code can test for them.
 extern const ErrorCode kSystemFileNotFound;
 extern const ErrorCode kSystemAlreadyExists;
+// "Not enough memory", for an allocation that failed.
+extern const ErrorCode kSystemOutOfMemory;
 
 }  // namespace orvex::platform

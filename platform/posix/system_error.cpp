@@ -9,6 +9,7 @@ namespace orvex::platform {
 
 const ErrorCode kSystemFileNotFound = ENOENT;
 const ErrorCode kSystemAlreadyExists = EEXIST;
+const ErrorCode kSystemOutOfMemory = ENOMEM;
 
 ErrorCode lastSystemError() { return static_cast<ErrorCode>(errno); }
 
