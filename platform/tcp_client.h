@@ -52,6 +52,8 @@ class TcpClient {
   ErrorCode receive(char* buffer, size_t capacity, size_t& received);
 
  private:
+  static constexpr int kWaitRead = 1;
+  static constexpr int kWaitWrite = 2;
   // Waits until the socket is ready for `events` or the stop event is set.
   ErrorCode wait(int events);
   void close();
@@ -61,6 +63,10 @@ class TcpClient {
 #ifdef _WIN32
   void* socketEvent_ = nullptr;
   bool winsockStarted_ = false;
+  // Network events seen and not yet used up.
+  bool connected_ = false;
+  bool writable_ = false;
+  bool readable_ = false;
 #endif
 };
 

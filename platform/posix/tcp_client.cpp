@@ -51,7 +51,8 @@ void TcpClient::close() {
 }
 
 ErrorCode TcpClient::wait(int events) {
-  pollfd p[2] = {{static_cast<int>(socket_), static_cast<short>(events), 0},
+  const short wanted = static_cast<short>(((events & kWaitRead) ? POLLIN : 0) | ((events & kWaitWrite) ? POLLOUT : 0));
+  pollfd p[2] = {{static_cast<int>(socket_), wanted, 0},
                  {static_cast<int>(stop_.waitable()), POLLIN, 0}};
   for (;;) {
     if (poll(p, 2, -1) < 0) {
@@ -90,7 +91,7 @@ ErrorCode TcpClient::connect(std::string_view host, uint16_t port) {
       code = static_cast<ErrorCode>(errno);
       continue;
     }
-    code = wait(POLLOUT);
+    code = wait(kWaitWrite);
     if (code == kErrorCancelled) break;
     if (code != kNoError) continue;
     int error = 0;
@@ -107,7 +108,7 @@ ErrorCode TcpClient::connect(std::string_view host, uint16_t port) {
 ErrorCode TcpClient::sendAll(std::string_view bytes) {
   if (socket_ < 0) return static_cast<ErrorCode>(ENOTCONN);
   while (!bytes.empty()) {
-    if (const ErrorCode code = wait(POLLOUT); code != kNoError) return code;
+    if (const ErrorCode code = wait(kWaitWrite); code != kNoError) return code;
     const ssize_t n = ::send(static_cast<int>(socket_), bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (n < 0) {
       if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
@@ -122,7 +123,7 @@ ErrorCode TcpClient::receive(char* buffer, size_t capacity, size_t& received) {
   received = 0;
   if (socket_ < 0) return static_cast<ErrorCode>(ENOTCONN);
   while (received < capacity) {
-    if (const ErrorCode code = wait(POLLIN); code != kNoError) return code;
+    if (const ErrorCode code = wait(kWaitRead); code != kNoError) return code;
     const ssize_t n = ::recv(static_cast<int>(socket_), buffer + received, capacity - received, 0);
     if (n == 0) break;  // the server closed the connection
     if (n < 0) {
