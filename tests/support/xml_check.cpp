@@ -1,6 +1,8 @@
 #include "tests/support/xml_check.h"
 
+#ifdef TESSAPORT_HAVE_LIBXML2
 #include <libxml/parser.h>
+#endif
 
 #include <fstream>
 #include <sstream>
@@ -14,7 +16,10 @@ std::string readFile(const std::filesystem::path& path) {
   return s.str();
 }
 
-std::string xmlProblems(const std::filesystem::path& path) {
+std::string xmlProblems([[maybe_unused]] const std::filesystem::path& path) {
+#ifndef TESSAPORT_HAVE_LIBXML2
+  return {};
+#else
   const std::string bytes = readFile(path);
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) return "no parser";
@@ -30,6 +35,7 @@ std::string xmlProblems(const std::filesystem::path& path) {
   xmlFreeDoc(doc);
   xmlFreeParserCtxt(ctxt);
   return problem;
+#endif
 }
 
 }  // namespace orvex::test

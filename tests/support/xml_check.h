@@ -7,7 +7,8 @@
 namespace orvex::test {
 
 // Empty when `path` holds one well-formed XML document, else the parser's
-// first complaint.
+// first complaint. In builds without libxml2 (the Windows cross build)
+// nothing is checked and the result is always empty.
 std::string xmlProblems(const std::filesystem::path& path);
 
 // The whole file as bytes.

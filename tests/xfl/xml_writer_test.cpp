@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifdef TESSAPORT_HAVE_LIBXML2
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#endif
 
 #include <random>
 
@@ -100,6 +102,7 @@ TEST(XmlWriter, AFailingTargetFailsTheElements) {
   EXPECT_FALSE(xml.openElement(u"more"));
 }
 
+#ifdef TESSAPORT_HAVE_LIBXML2
 // ---------------------------------------------------------------------------
 // Well-formedness, checked by libxml2, over hostile text.
 
@@ -241,6 +244,8 @@ TEST(XmlWriter, AScriptSurvivesInsideCdata) {
   EXPECT_EQ(parsed.cdata, normalizeLineEnds(printSource(*script).toUtf8()));
   EXPECT_EQ(parsed.cdata, "trace(\"]]>\" + \"\\u0001\\uD800\");\na[b[c]];\na[\"]\"] > x;");
 }
+
+#endif  // TESSAPORT_HAVE_LIBXML2
 
 }  // namespace
 }  // namespace orvex
