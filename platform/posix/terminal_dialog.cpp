@@ -135,18 +135,39 @@ class Terminal {
     return 80;
   }
 
-  // The bytes of one key press (or of what arrived together); empty when
-  // the terminal is gone.
-  std::string readKeys() {
+  // Reads what has arrived (waiting for it); false when the terminal is
+  // gone.
+  bool readMore() {
     char buffer[256];
     for (;;) {
-      if (!usable()) return {};
+      if (!usable()) return false;
       const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-      if (n > 0) return std::string(buffer, static_cast<size_t>(n));
+      if (n > 0) {
+        pending_.append(buffer, static_cast<size_t>(n));
+        return true;
+      }
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       lost_ = true;
-      return {};
+      return false;
     }
+  }
+  // Keys typed ahead (or pasted) wait here for whoever reads next: the
+  // form, a prompt or a message box.
+  bool hasPending() const { return !pending_.empty(); }
+
+  // One key: a byte, or a whole escape sequence (cursor keys and the
+  // like); empty when the terminal is gone.
+  std::string nextKey() {
+    if (pending_.empty() && !readMore()) return {};
+    size_t length = 1;
+    if (pending_[0] == kEscape && pending_.size() > 1 && (pending_[1] == '[' || pending_[1] == 'O')) {
+      length = 2;
+      while (length < pending_.size() && !(pending_[length] >= 0x40 && pending_[length] <= 0x7E)) ++length;
+      length = std::min(length + 1, pending_.size());
+    }
+    std::string key = pending_.substr(0, length);
+    pending_.erase(0, length);
+    return key;
   }
   void markLost() { lost_ = true; }
 
@@ -158,8 +179,9 @@ class Terminal {
     box += okCancel ? "  [Enter] OK   [Esc] Cancel\r\n" : "  [Enter] OK\r\n";
     write(box);
     for (;;) {
-      const std::string keys = readKeys();
+      const std::string keys = nextKey();
       if (keys.empty()) return okCancel ? kResultCancel : kResultOk;  // the terminal is gone
+      if (keys.size() > 1) continue;  // a cursor key
       const char key = keys[0];
       if (key == '\r' || key == '\n' || key == 'o' || key == 'O' || key == 'y' || key == 'Y') return kResultOk;
       if (key == kEscape || key == kInterrupt || key == 'c' || key == 'C' || key == 'n' || key == 'N')
@@ -171,52 +193,37 @@ class Terminal {
   std::optional<std::string> readLine(const std::string& prompt, std::string line) {
     write("\r\n" + prompt + line);
     for (;;) {
-      const std::string keys = readKeys();
-      if (keys.empty()) return std::nullopt;
-      for (size_t i = 0; i < keys.size(); ++i) {
-        const char c = keys[i];
-        if (c == '\r' || c == '\n') {
-          write("\r\n");
-          return line;
-        }
-        if (c == kEscape && i + 1 == keys.size()) return std::nullopt;
-        if (c == kEscape) {  // a cursor key's sequence: ignored
-          i = skipSequence(keys, i);
-          continue;
-        }
-        if (c == kInterrupt) return std::nullopt;
-        if (c == 0x7F || c == 0x08) {
-          if (line.empty()) continue;
-          // One UTF-8 character back.
-          size_t cut = line.size() - 1;
-          while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-          line.resize(cut);
-          write("\b \b");
-        } else if (c == kKillLine) {
-          line.clear();
-          write("\r\033[K" + prompt);
-        } else if (static_cast<unsigned char>(c) >= 0x20) {
-          line += c;
-          write(std::string_view(&c, 1));
-        }
+      const std::string key = nextKey();
+      if (key.empty()) return std::nullopt;
+      if (key.size() > 1) continue;  // a cursor key: ignored
+      const char c = key[0];
+      if (c == '\r' || c == '\n') {
+        write("\r\n");
+        return line;
+      }
+      if (c == kEscape || c == kInterrupt) return std::nullopt;
+      if (c == 0x7F || c == 0x08) {
+        if (line.empty()) continue;
+        // One UTF-8 character back.
+        size_t cut = line.size() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+        line.resize(cut);
+        write("\b \b");
+      } else if (c == kKillLine) {
+        line.clear();
+        write("\r\033[K" + prompt);
+      } else if (static_cast<unsigned char>(c) >= 0x20) {
+        line += c;
+        write(key);
       }
     }
-  }
-
-  // The index of the last byte of the escape sequence starting at `i`.
-  static size_t skipSequence(const std::string& keys, size_t i) {
-    if (i + 1 < keys.size() && (keys[i + 1] == '[' || keys[i + 1] == 'O')) {
-      size_t j = i + 2;
-      while (j < keys.size() && !(keys[j] >= 0x40 && keys[j] <= 0x7E)) ++j;
-      return std::min(j, keys.size() - 1);
-    }
-    return i;
   }
 
  private:
   int fd_ = -1;
   bool lost_ = false;
   termios saved_{};
+  std::string pending_;
 };
 
 class TerminalDialog final : public DialogWindow {
@@ -251,6 +258,7 @@ class TerminalDialog final : public DialogWindow {
         timeout = static_cast<int>(std::max<int64_t>(
             0, std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()));
       }
+      if (terminal_.hasPending()) timeout = 0;
       pollfd p[2] = {{terminal_.fd(), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
       if (poll(p, 2, timeout) < 0 && errno != EINTR) {
         terminal_.markLost();
@@ -262,8 +270,11 @@ class TerminalDialog final : public DialogWindow {
           terminal_.markLost();
           continue;
         }
-        handleKeys(events, terminal_.readKeys());
+        terminal_.readMore();
       }
+      // One key at a time: a command may open a prompt that reads the
+      // keys typed after it.
+      if (!ended_ && terminal_.hasPending()) handleKey(events, terminal_.nextKey());
       if (dirty_ && Clock::now() - lastDraw_ >= kRedrawInterval) draw();
     }
     events.onDestroy();
@@ -361,30 +372,26 @@ class TerminalDialog final : public DialogWindow {
     }
   }
 
-  void handleKeys(DialogEvents& events, const std::string& keys) {
-    for (size_t i = 0; i < keys.size() && !ended_; ++i) {
-      const char c = keys[i];
-      int command = 0;
-      if (c == kEscape) {
-        if (i + 1 == keys.size()) command = kResultCancel;  // a lone Escape, not a cursor key
-        else i = Terminal::skipSequence(keys, i);
-      } else if (c == kInterrupt || c == 'q' || c == 'Q') {
-        command = kResultCancel;
-      } else if (c == '\r' || c == '\n' || c == 'i' || c == 'I') {
-        command = IDC_IMPORT;  // the default button
-      } else if (c == 'f' || c == 'F' || c == 'b' || c == 'B') {
-        command = IDC_BROWSE;
-      } else if (c == 'o' || c == 'O' || c == 's' || c == 'S') {
-        command = IDC_SELECT_FOLDER;
-      } else if (c == 'a' || c == 'A') {
-        command = IDC_ABOUT;
-      } else if (c == 'u' || c == 'U') {
-        command = IDC_CHECK_UPDATES;
-      }
-      if (command) {
-        events.onCommand(command);
-        changed(true);
-      }
+  void handleKey(DialogEvents& events, const std::string& key) {
+    if (key.size() != 1) return;  // gone, or a cursor key
+    const char c = key[0];
+    int command = 0;
+    if (c == kEscape || c == kInterrupt || c == 'q' || c == 'Q') {
+      command = kResultCancel;
+    } else if (c == '\r' || c == '\n' || c == 'i' || c == 'I') {
+      command = IDC_IMPORT;  // the default button
+    } else if (c == 'f' || c == 'F' || c == 'b' || c == 'B') {
+      command = IDC_BROWSE;
+    } else if (c == 'o' || c == 'O' || c == 's' || c == 'S') {
+      command = IDC_SELECT_FOLDER;
+    } else if (c == 'a' || c == 'A') {
+      command = IDC_ABOUT;
+    } else if (c == 'u' || c == 'U') {
+      command = IDC_CHECK_UPDATES;
+    }
+    if (command) {
+      events.onCommand(command);
+      changed(true);
     }
   }
 

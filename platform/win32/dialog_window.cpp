@@ -57,7 +57,7 @@ struct Band {
 LRESULT CALLBACK linkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == WM_SETCURSOR) {
-    SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));  // IDC_HAND
     return TRUE;
   }
   return CallWindowProcW(previous, window, message, wParam, lParam);
