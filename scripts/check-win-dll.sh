@@ -3,7 +3,7 @@
 # extension, as the authoring tool will load it:
 #   - it is a DLL;
 #   - it exports MM_InitWrapper and MM_Terminate under exactly those names
-#     (no stdcall "@N" suffix, no leading underscore);
+#     (no stdcall "@N" suffix, no leading underscore), and nothing else;
 #   - it imports only system DLLs (the allow-list below), so that no
 #     compiler runtime or third-party DLL has to be shipped beside it.
 # scripts/check-win-dll.sh --self-test: builds small DLLs with the i686
@@ -54,6 +54,14 @@ check() {
       ok=1
     fi
   done
+  # Nothing else: the extension's own functions and the libraries linked
+  # into it stay inside.
+  local extra
+  extra=$(grep -vxF -e "${required_exports[0]}" -e "${required_exports[1]}" <<<"$exports" | paste -sd ' ' || true)
+  if [ -n "$extra" ]; then
+    echo "$dll: exports more than ${required_exports[*]}: $extra" >&2
+    ok=1
+  fi
   local imports dll_name allowed upper
   imports=$(sed -n 's/^[[:space:]]*DLL Name:[[:space:]]*//p' <<<"$out")
   while IFS= read -r dll_name; do
@@ -115,6 +123,9 @@ EXPORT int CONV MM_InitWrapper(void* table, unsigned size) {
 #ifndef NO_TERMINATE
 EXPORT void CONV MM_Terminate() {}
 #endif
+#ifdef EXTRA_EXPORT
+EXPORT int helper() { return 1; }
+#endif
 EOF
   cat >"$tmp/version.rc" <<'EOF'
 1 VERSIONINFO
@@ -155,6 +166,7 @@ EOF
   build good "${static[@]}" "${libs[@]}"
   build stdcall -DSTDCALL "${static[@]}" -lz
   build missing -DNO_TERMINATE "${static[@]}" -lz
+  build extra -DEXTRA_EXPORT "${static[@]}" -lz
   build dynamic -lz  # needs the compiler's runtime DLLs
   build zlib-dll "${static[@]}" /usr/i686-w64-mingw32/lib/libz.dll.a  # needs zlib1.dll
   printf 'int main() { return 0; }\n' >"$tmp/program.cpp"
@@ -175,6 +187,7 @@ EOF
   expect pass good
   expect fail stdcall
   expect fail missing
+  expect fail extra
   expect fail dynamic
   expect fail zlib-dll
   expect fail program

@@ -13,9 +13,18 @@ scripts/setup-windows.sh
 scripts/check-win-dll.sh --self-test
 
 echo "== win-i686 build"
+stage=$SECONDS
 scripts/build.sh win-i686
+echo "   ($((SECONDS - stage)) s)"
+echo "== the host extension as the authoring tool loads it (32-bit DLL)"
+scripts/check-win-dll.sh build/win-i686/host/tessaport.dll
 
 echo "== win-x86_64 build"
+stage=$SECONDS
 scripts/build.sh win-x86_64
-echo "== win-x86_64 tests under wine64 (the Windows stage so far: $((SECONDS - start)) s)"
+echo "   ($((SECONDS - stage)) s)"
+scripts/check-win-dll.sh build/win-x86_64/host/tessaport.dll
+echo "== win-x86_64 tests under wine64, the host extension's among them (the Windows stage so far: $((SECONDS - start)) s)"
+stage=$SECONDS
 ctest --test-dir build/win-x86_64 -j "$jobs" --output-on-failure
+echo "   ($((SECONDS - stage)) s; the Windows stage: $((SECONDS - start)) s)"

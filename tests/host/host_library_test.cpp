@@ -18,6 +18,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/product_info.h"
+#include "platform/win32/module.h"
 #else
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -210,6 +213,19 @@ TEST(HostLibrary, StringResourcesMatchTheStringTable) {
     EXPECT_EQ(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), n > 0 ? n : 0), entry.text)
         << entry.id;
   }
+}
+
+// The product information comes from the DLL's version resource.
+TEST(HostLibrary, ProductInfoFromTheVersionResource) {
+  Extension extension;
+  ASSERT_TRUE(extension.handle());
+  platform::setModuleHandle(static_cast<HMODULE>(extension.handle()));
+  const platform::ProductInfo info = platform::readProductInfo();
+  platform::setModuleHandle(nullptr);
+  EXPECT_EQ(info.name, u"Tessaport");
+  EXPECT_EQ(info.version, u"1.0.0");
+  EXPECT_EQ(info.legalNotice, u"Copyright (C) NorvaleSoft. All rights reserved.");
+  EXPECT_EQ(info.id, 1);
 }
 
 #else
