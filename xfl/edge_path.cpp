@@ -14,6 +14,11 @@ namespace {
 // Coordinates add up as the record deltas come; a hostile shape can run
 // them past the 32-bit range, where they wrap as the file's own 32-bit
 // arithmetic would.
+// A run of edges longer than this is split into several "Edge" elements
+// with the same styles (the next one starting with a move to where the
+// last one ended), so that no single path text grows without bound.
+constexpr int32_t kMaxPathLength = 1 << 20;
+
 int32_t add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 
 struct StyleTriple {
@@ -75,6 +80,7 @@ bool XflDOMWriter::writeEdges(const ShapeRecordArray& records) {
       current = anchor;
     }
     pen = current;
+    if (path.length() >= kMaxPathLength) writeEdge();
   }
   if (!path.empty()) writeEdge();
   return ok();

@@ -2,7 +2,7 @@
 // videos), "symbols" (one "Include" per movie clip, button and graphic,
 // each with its item file in LIBRARY/) and "fonts", all in library-number
 // order. Items bound to ActionScript 3 classes as embedded assets are not
-// library items and are left out.
+// library items: they are written to the assets folder instead.
 #include "xfl/xfl_dom_writer.h"
 #include "xfl/xfl_writer.h"
 
@@ -46,6 +46,11 @@ bool XflDOMWriter::writeLibrarySections() {
     if (!symbol->embeddedAsset && symbol->kind() == SymbolKind::Font && !writeFontItem(*symbol)) return false;
   }
   closeElement();
+
+  for (const auto& [number, symbol] : document_.library) {
+    if (!ok()) return false;
+    if (symbol->embeddedAsset && !writeAssetFile(*symbol)) return false;
+  }
   return ok();
 }
 

@@ -35,7 +35,6 @@
 namespace orvex {
 
 class Statement;
-class Video;
 class XflWriter;
 
 class XflDOMWriter : public XmlWriter {
@@ -52,10 +51,11 @@ class XflDOMWriter : public XmlWriter {
   // The symbol with library number `number`, or null.
   const Symbol* findSymbol(LibraryNumber number) const { return document_.findSymbol(number); }
 
-  // ---- Library (library_dom.cpp, symbol_file.cpp)
+  // ---- Library (library_dom.cpp, symbol_file.cpp, media_dom.cpp)
 
-  // Creates the library, bin and assets folders and writes the "media",
-  // "symbols" and "fonts" sections with the files they refer to.
+  // Creates the library, bin and assets folders, writes the "media",
+  // "symbols" and "fonts" sections with the files they refer to, then the
+  // embedded assets.
   bool writeLibrarySections();
   // LIBRARY/<name>.xml with the "DOMSymbolItem" of a movie clip, button or
   // graphic; `fileName` is the file's name without ".xml".
@@ -63,7 +63,7 @@ class XflDOMWriter : public XmlWriter {
   // "linkageIdentifier" ... "linkageURL" of an item, when it has linkage.
   bool writeLinkageAttributes(const Symbol& symbol);
 
-  // ---- Timelines (timeline_dom.cpp)
+  // ---- Timelines (timeline_dom.cpp, frame_dom.cpp)
 
   // A "DOMTimeline" named `name` with every layer of the tree in pre-order.
   bool writeTimeline(const Timeline& timeline, const String& name);
@@ -110,6 +110,7 @@ class XflDOMWriter : public XmlWriter {
   bool writeGradientFilter(std::u16string_view element, const GradientFilter& filter);
   bool writeMediaItem(const Symbol& symbol);
   bool writeFontItem(const Symbol& symbol);
+  bool writeAssetFile(const Symbol& symbol);
   // The file name (without extension) for an item named `name`: safe for
   // the file system and not yet used by another item of this import.
   std::u16string uniqueFileName(const String& name);

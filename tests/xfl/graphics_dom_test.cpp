@@ -1,6 +1,7 @@
 // Shapes, fills, strokes, value elements and filters in XFL form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 
@@ -74,6 +75,30 @@ TEST(EdgePath, StyleChangesAndMoves) {
        "</edges>"},
   };
   for (const Case& c : cases) EXPECT_EQ(edgesOf(c.records), c.expected) << c.what;
+}
+
+TEST(EdgePath, VeryLongRunsAreSplit) {
+  std::vector<ShapeRecord> records = {R::styleChange(R::kFillStyle1, 0, 0, 0, 1, 0)};
+  for (int i = 0; i < 100000; ++i) records.push_back(R::straightEdge(i % 2 ? 1000000 : -999999, 1000000));
+  test::DomFixture f;
+  f.dom.openElement(u"edges");
+  f.dom.writeEdges(records);
+  f.dom.closeElement();
+  const std::string xml = f.text();
+  std::vector<std::string> paths;
+  const std::string start = "<Edge fillStyle1=\"1\" edges=\"";
+  for (size_t at = xml.find(start); at != std::string::npos; at = xml.find(start, at + 1)) {
+    const size_t begin = at + start.size();
+    paths.push_back(xml.substr(begin, xml.find('"', begin) - begin));
+  }
+  ASSERT_EQ(paths.size(), 2u);
+  EXPECT_LE(paths[0].size(), (1u << 20) + 30);
+  // The second part goes on from where the first ended.
+  const std::string lastPoint = paths[0].substr(paths[0].rfind('|') + 1);
+  EXPECT_EQ(paths[1].rfind("!" + lastPoint + "|", 0), 0u);
+  size_t lines = 0;
+  for (const auto& path : paths) lines += std::count(path.begin(), path.end(), '|');
+  EXPECT_EQ(lines, 100000u);
 }
 
 TEST(ShapeElement, NumbersItsStylesFromOne) {

@@ -2,7 +2,7 @@
 // with labels, tweens, sounds and scripts, and the instances on them.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <functional>
 
 #include "code/statement.h"
 #include "model/filter_list.h"
@@ -25,9 +25,8 @@ Layer* addLayer(Timeline& timeline, const char16_t* name, LayerKind kind, Layer*
 // The "DOMLayer" start tags of a timeline, one per line.
 std::string layerTags(const std::string& xml) {
   std::string tags;
-  static const std::regex tag("<DOMLayer[^>]*?(/?)>");
-  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), tag); it != std::sregex_iterator(); ++it)
-    tags += it->str() + "\n";
+  for (size_t at = xml.find("<DOMLayer "); at != std::string::npos; at = xml.find("<DOMLayer ", at + 1))
+    tags += xml.substr(at, xml.find('>', at) + 1 - at) + "\n";
   return tags;
 }
 
@@ -76,6 +75,34 @@ TEST(TimelineDom, DeeplyNestedLayersNeedNoRecursion) {
   const std::string xml = f.raw();
   EXPECT_NE(xml.find("parentLayerIndex=\"99998\""), std::string::npos);
   EXPECT_NE(xml.find("<DOMLayer name=\"After\" color=\"#FF0000\">"), std::string::npos);
+}
+
+TEST(TimelineDom, AWriteFailureStopsTheTimeline) {
+  // Fails every write, counting the attempts.
+  struct FailingStream : OutputStream {
+    bool write(const void*, size_t) override {
+      ++attempts;
+      fail(kErrorCancelled);
+      return false;
+    }
+    int attempts = 0;
+  };
+  Document document(u"movie");
+  document.addSymbol(1, std::make_unique<MovieClip>(SymbolKind::MovieClip, u"Symbol 00001"));
+  Timeline timeline;
+  Layer* last = nullptr;
+  for (int i = 0; i < 1000; ++i) {
+    last = timeline.insertLayer(std::make_unique<Layer>(String(u"Layer")), last);
+    for (int frame = 0; frame < 100; ++frame) last->appendClip(1)->addElement(std::make_unique<Element>(1));
+  }
+  test::TempDir dir;
+  XflWriter project(dir.path(), nullptr);
+  FailingStream stream;
+  XflDOMWriter dom(stream, project, document);
+  EXPECT_FALSE(dom.writeTimeline(timeline, u"Scene 1"));
+  EXPECT_EQ(dom.errorCode(), kErrorCancelled);
+  // The frame being written is closed; the other 99,999 are not tried.
+  EXPECT_LT(stream.attempts, 50);
 }
 
 TEST(TimelineDom, FrameAttributesAndChildren) {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <regex>
 
 #include "model/movie_clip.h"
 #include "model/scene.h"
@@ -29,9 +28,11 @@ size_t count(const std::string& text, const std::string& part) {
 // The "href" values of the "Include" elements, in order.
 std::vector<std::string> includes(const std::string& dom) {
   std::vector<std::string> hrefs;
-  static const std::regex include("<Include href=\"([^\"]*)\"");
-  for (auto it = std::sregex_iterator(dom.begin(), dom.end(), include); it != std::sregex_iterator(); ++it)
-    hrefs.push_back((*it)[1]);
+  const std::string start = "<Include href=\"";
+  for (size_t at = dom.find(start); at != std::string::npos; at = dom.find(start, at + 1)) {
+    const size_t begin = at + start.size();
+    hrefs.push_back(dom.substr(begin, dom.find('"', begin) - begin));
+  }
   return hrefs;
 }
 
