@@ -37,12 +37,8 @@ std::vector<std::string> includes(const std::string& dom) {
 }
 
 TEST(XflCorpus, WrittenProjectsMatchTheirDocuments) {
-  const fs::path root = test::corpusDir();
-  if (root.empty()) GTEST_SKIP() << "no corpus";
-  std::vector<fs::path> movies;
-  for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (entry.is_regular_file() && entry.path().extension() == ".swf") movies.push_back(entry.path());
-  std::sort(movies.begin(), movies.end());
+  const auto movies = test::corpusMovies();
+  if (movies.empty()) GTEST_SKIP() << "no corpus";
 
   size_t written = 0, items = 0, layers = 0;
   for (const auto& path : movies) {
