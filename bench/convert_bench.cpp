@@ -31,12 +31,7 @@ struct Movie {
 const std::vector<Movie>& corpusMovies() {
   static const std::vector<Movie> movies = [] {
     std::vector<Movie> found;
-    const fs::path corpus = test::corpusDir();
-    if (corpus.empty()) return found;
-    for (const auto& entry : fs::recursive_directory_iterator(corpus / "swf"))
-      if (entry.is_regular_file() && entry.path().extension() == ".swf")
-        found.push_back({entry.path(), static_cast<uint64_t>(entry.file_size())});
-    std::sort(found.begin(), found.end(), [](const Movie& a, const Movie& b) { return a.path < b.path; });
+    for (const fs::path& path : test::corpusMovies()) found.push_back({path, fs::file_size(path)});
     return found;
   }();
   return movies;

@@ -31,6 +31,16 @@ std::string jsonString(const std::string& utf8) {
   return out + "\"";
 }
 
+namespace {
+
+// A path as UTF-8 on every platform (POSIX keeps its bytes as they are).
+std::string pathText(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
+
+}  // namespace
+
 std::string jsonSummary(const std::vector<BatchResult>& results) {
   size_t converted = 0;
   for (const auto& r : results) converted += r.converted();
@@ -42,11 +52,11 @@ std::string jsonSummary(const std::vector<BatchResult>& results) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f", r.seconds);
     out += i ? ",\n    {" : "\n    {";
-    out += "\"input\": " + jsonString(r.input.string());
+    out += "\"input\": " + jsonString(pathText(r.input));
     out += ", \"status\": \"" + std::string(status) + "\"";
     out += ", \"errorCode\": " + std::to_string(r.code);
     out += ", \"error\": " + jsonString(r.errorText);
-    out += ", \"output\": " + jsonString(r.projectFile.string());
+    out += ", \"output\": " + jsonString(pathText(r.projectFile));
     out += ", \"seconds\": " + std::string(seconds) + "}";
   }
   out += results.empty() ? "]\n}\n" : "\n  ]\n}\n";

@@ -9,14 +9,11 @@
 #include "xfl/safe_file_name.h"
 #include "xfl/utf8_output_stream.h"
 #include "xfl/xfl_dom_writer.h"
+#include "xfl/xfl_namespaces.h"
 #include "xfl/xml_writer.h"
 
 namespace orvex {
 namespace {
-
-// The XFL format's namespaces of DOMDocument and DOMSymbolItem.
-constexpr std::u16string_view kXflNamespace = u"http://ns.adobe.com/xfl/2008/";
-constexpr std::u16string_view kSchemaInstanceNamespace = u"http://www.w3.org/2001/XMLSchema-instance";
 
 // The ten bytes of the project marker file.
 constexpr char kProjectMarker[10] = {'P', 'R', 'O', 'X', 'Y', '-', 'C', 'S', '5', '\0'};

@@ -27,7 +27,10 @@ TEST(JsonSummary, StatusesCodesAndEscaping) {
   EXPECT_NE(json.find("\"input\": \"b \\\"q\\\"\\\\.swf\""), std::string::npos);
   EXPECT_NE(json.find("\"errorCode\": 3758100390"), std::string::npos);
   EXPECT_NE(json.find("\"status\": \"cancelled\""), std::string::npos);
+#ifndef _WIN32
+  // A file name that is not UTF-8 (POSIX names are bytes).
   EXPECT_NE(json.find("\"input\": \"c\xef\xbf\xbd\\u0001.swf\""), std::string::npos);
+#endif
   EXPECT_EQ(jsonSummary({}), "{\n  \"converted\": 0,\n  \"failed\": 0,\n  \"results\": []\n}\n");
 }
 

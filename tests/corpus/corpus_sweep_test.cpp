@@ -75,20 +75,12 @@ class Watchdog {
   std::thread thread_;
 };
 
-std::vector<fs::path> moviesIn(const fs::path& folder) {
-  std::vector<fs::path> movies;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file() && entry.path().extension() == ".swf") movies.push_back(entry.path());
-  std::sort(movies.begin(), movies.end());
-  return movies;
-}
-
 class CorpusSweep : public testing::TestWithParam<const char*> {};
 
 TEST_P(CorpusSweep, EveryMovieConvertsOrFailsCleanly) {
   const fs::path corpus = test::corpusDir();
   if (corpus.empty() || !fs::is_directory(corpus / "swf" / GetParam())) GTEST_SKIP() << "no corpus here";
-  const auto movies = moviesIn(corpus / "swf" / GetParam());
+  const auto movies = test::corpusMovies(corpus / "swf" / GetParam());
   ASSERT_FALSE(movies.empty());
 
   Watchdog watchdog(std::chrono::seconds(120));

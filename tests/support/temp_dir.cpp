@@ -1,5 +1,6 @@
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -36,6 +37,16 @@ std::filesystem::path corpusDir() {
   if (const char* env = std::getenv("TESSAPORT_CORPUS_DIR"); env && *env) return env;
   std::filesystem::path dir = TESSAPORT_CORPUS_DIR;
   return std::filesystem::is_directory(dir) ? dir : std::filesystem::path();
+}
+
+std::vector<std::filesystem::path> corpusMovies(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> movies;
+  const std::filesystem::path root = folder.empty() ? corpusDir() : folder;
+  if (root.empty() || !std::filesystem::is_directory(root)) return movies;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    if (entry.is_regular_file() && entry.path().extension() == ".swf") movies.push_back(entry.path());
+  std::sort(movies.begin(), movies.end());
+  return movies;
 }
 
 }  // namespace orvex::test

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 namespace orvex::test {
 
@@ -24,5 +25,9 @@ void writeFile(const std::filesystem::path& path, const void* bytes, size_t size
 
 // The corpus folder, or an empty path when it is not there.
 std::filesystem::path corpusDir();
+
+// Every ".swf" file below `folder` (the whole corpus when empty), sorted;
+// empty when there is no corpus.
+std::vector<std::filesystem::path> corpusMovies(const std::filesystem::path& folder = {});
 
 }  // namespace orvex::test

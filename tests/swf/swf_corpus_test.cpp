@@ -20,13 +20,8 @@ namespace {
 bool isExpectedFailure(ErrorCode code) { return isOwnErrorCode(code) || (code != kNoError && code < 0x10000); }
 
 TEST(SwfCorpus, EveryMovieConvertsOrFailsWithAKnownCode) {
-  const std::filesystem::path root = test::corpusDir();
-  if (root.empty()) GTEST_SKIP() << "no corpus";
-  std::vector<std::filesystem::path> movies;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-    if (entry.is_regular_file() && entry.path().extension() == ".swf") movies.push_back(entry.path());
-  std::sort(movies.begin(), movies.end());
-  ASSERT_FALSE(movies.empty());
+  const auto movies = test::corpusMovies();
+  if (movies.empty()) GTEST_SKIP() << "no corpus";
 
   size_t converted = 0;
   std::map<ErrorCode, std::vector<std::string>> failed;
@@ -43,7 +38,7 @@ TEST(SwfCorpus, EveryMovieConvertsOrFailsWithAKnownCode) {
       EXPECT_EQ(document.scenes.size(), 1u);
     } else {
       EXPECT_TRUE(isExpectedFailure(code)) << std::hex << code;
-      failed[code].push_back(std::filesystem::relative(path, root).string());
+      failed[code].push_back(std::filesystem::relative(path, test::corpusDir()).string());
     }
   }
 

@@ -63,13 +63,8 @@ void checkTimeline(const Timeline& timeline, const Document& document, bool comp
 }
 
 TEST(VectorCorpus, TimelinesHoldTogether) {
-  const std::filesystem::path root = test::corpusDir();
-  if (root.empty()) GTEST_SKIP() << "no corpus";
-  std::vector<std::filesystem::path> movies;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-    if (entry.is_regular_file() && entry.path().extension() == ".swf") movies.push_back(entry.path());
-  std::sort(movies.begin(), movies.end());
-  ASSERT_FALSE(movies.empty());
+  const auto movies = test::corpusMovies();
+  if (movies.empty()) GTEST_SKIP() << "no corpus";
 
   Counts counts;
   for (const auto& path : movies) {

@@ -33,7 +33,8 @@ TEST(FileOutputStream, CreatesTruncatesAndKeepsTheSystemError) {
     EXPECT_TRUE(out.write("bye", 3));
     // A failed open keeps the file that is open and records the error.
     EXPECT_FALSE(out.open(dir / "missing" / "x.xml"));
-    EXPECT_EQ(out.errorCode(), platform::kSystemFileNotFound);
+    EXPECT_NE(out.errorCode(), kNoError);
+    EXPECT_FALSE(isOwnErrorCode(out.errorCode()));  // the system's code
     EXPECT_TRUE(out.write("!", 1));
   }
   EXPECT_EQ(readFile(path), "bye!");

@@ -1,0 +1,146 @@
+// Over the corpus: the projects written from movies with shapes, morph
+// shapes, sprites and masks hold one graphic item per DefineShape, one movie
+// clip item per DefineSprite (in definition order; unused ActionScript 2
+// class clips are dropped), and in every timeline a layer per depth where a
+// character was shown, masks as mask layers, and at least as many frames as
+// the timeline shows. The movie's side is read
+// by a scanner of its own, not by the converter.
+#include <gtest/gtest.h>
+
+#ifdef TESSAPORT_HAVE_LIBXML2
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#endif
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "host/import_job.h"
+#include "tests/support/temp_dir.h"
+#include "tests/xfl/movie_facts.h"
+
+namespace orvex {
+namespace {
+
+#ifdef TESSAPORT_HAVE_LIBXML2
+namespace fs = std::filesystem;
+
+struct LayerFacts {
+  std::string name;
+  std::string type;
+  uint32_t endFrame = 0;
+};
+
+std::string attribute(xmlNodePtr node, const char* name) {
+  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+  std::string text = value ? reinterpret_cast<const char*>(value) : "";
+  xmlFree(value);
+  return text;
+}
+
+bool named(xmlNodePtr node, const char* name) {
+  return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+}
+
+xmlNodePtr child(xmlNodePtr node, const char* name) {
+  for (xmlNodePtr c = node ? node->children : nullptr; c; c = c->next)
+    if (named(c, name)) return c;
+  return nullptr;
+}
+
+// The layers of a "DOMTimeline" element.
+std::vector<LayerFacts> layersOf(xmlNodePtr timeline) {
+  std::vector<LayerFacts> layers;
+  for (xmlNodePtr layer = child(child(timeline, "layers"), "DOMLayer"); layer; layer = layer->next) {
+    if (!named(layer, "DOMLayer")) continue;
+    LayerFacts facts{attribute(layer, "name"), attribute(layer, "layerType"), 0};
+    for (xmlNodePtr frame = child(child(layer, "frames"), "DOMFrame"); frame; frame = frame->next)
+      if (named(frame, "DOMFrame"))
+        facts.endFrame = std::max<uint32_t>(facts.endFrame, std::stoul(attribute(frame, "index")) +
+                                                                std::stoul(attribute(frame, "duration")));
+    layers.push_back(facts);
+  }
+  return layers;
+}
+
+// Checks one timeline against what its tags say; `where` names it.
+void checkTimeline(const std::vector<LayerFacts>& layers, const test::TimelineFacts& facts, const std::string& where) {
+  std::map<uint16_t, std::vector<const LayerFacts*>> byDepth;
+  uint32_t endFrame = 0;
+  for (const LayerFacts& layer : layers) {
+    endFrame = std::max(endFrame, layer.endFrame);
+    unsigned depth = 0;
+    char rest = 0;
+    if (std::sscanf(layer.name.c_str(), "Layer %u%c", &depth, &rest) != 1) continue;  // a special layer
+    byDepth[static_cast<uint16_t>(depth)].push_back(&layer);
+    if (!facts.placedDepths.empty() || depth != 1) {  // "Layer 1" fills an empty timeline
+      EXPECT_TRUE(facts.placedDepths.count(static_cast<uint16_t>(depth))) << where << ": " << layer.name;
+    }
+    if (layer.type == "mask") {
+      EXPECT_TRUE(facts.maskDepths.count(static_cast<uint16_t>(depth))) << where;
+    }
+  }
+  for (uint16_t depth : facts.placedDepths) EXPECT_TRUE(byDepth.count(depth)) << where << ": no layer " << depth;
+  for (uint16_t depth : facts.maskDepths) {
+    bool mask = false;
+    for (const LayerFacts* layer : byDepth[depth]) mask |= layer->type == "mask";
+    EXPECT_TRUE(mask) << where << ": no mask layer at depth " << depth;
+  }
+  EXPECT_GE(endFrame, facts.frames) << where;
+}
+
+TEST(XflCorpus, ProjectsMatchTheMovieDefinitionsAndDepths) {
+  const auto movies = test::corpusMovies();
+  if (movies.empty()) GTEST_SKIP() << "no corpus";
+  size_t checked = 0, timelines = 0, masks = 0;
+  for (const fs::path& movie : movies) {
+    const test::MovieFacts facts = test::scanMovie(movie);
+    if (!facts.readable) continue;
+    test::TempDir out;
+    const ImportResult result = importMovie(movie, out.path(), nullptr);
+    if (result.code != kNoError) continue;
+    SCOPED_TRACE(movie.filename().string());
+    ++checked;
+    const fs::path project = result.projectFile.parent_path();
+
+    xmlDocPtr dom = xmlReadFile((project / "DOMDocument.xml").c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
+    ASSERT_NE(dom, nullptr);
+    xmlNodePtr root = xmlDocGetRootElement(dom);
+    uint32_t graphics = 0;
+    size_t sprite = 0;
+    for (xmlNodePtr include = child(child(root, "symbols"), "Include"); include; include = include->next) {
+      if (!named(include, "Include")) continue;
+      xmlDocPtr item = xmlReadFile((project / "LIBRARY" / attribute(include, "href")).c_str(), nullptr,
+                                   XML_PARSE_NONET | XML_PARSE_HUGE);
+      ASSERT_NE(item, nullptr) << attribute(include, "href");
+      xmlNodePtr itemRoot = xmlDocGetRootElement(item);
+      const std::string type = attribute(itemRoot, "symbolType");
+      if (type == "graphic") ++graphics;
+      if (type.empty()) {  // a movie clip: the next DefineSprite still in the library
+        while (sprite < facts.sprites.size() && facts.sprites[sprite].packagesClip) ++sprite;
+        ASSERT_LT(sprite, facts.sprites.size());
+        checkTimeline(layersOf(child(child(itemRoot, "timeline"), "DOMTimeline")), facts.sprites[sprite],
+                      attribute(itemRoot, "name"));
+        masks += facts.sprites[sprite].maskDepths.size();
+        ++sprite;
+        ++timelines;
+      }
+      xmlFreeDoc(item);
+    }
+    EXPECT_EQ(graphics, facts.shapes);
+    // Unused ActionScript 2 class clips are dropped after the import.
+    while (sprite < facts.sprites.size() && facts.sprites[sprite].packagesClip) ++sprite;
+    EXPECT_EQ(sprite, facts.sprites.size());
+    checkTimeline(layersOf(child(child(root, "timelines"), "DOMTimeline")), facts.main, "scene");
+    masks += facts.main.maskDepths.size();
+    ++timelines;
+    xmlFreeDoc(dom);
+  }
+  std::printf("[ corpus   ] %zu movies checked against their tags: %zu timelines, %zu mask depths\n", checked,
+              timelines, masks);
+}
+#endif  // TESSAPORT_HAVE_LIBXML2
+
+}  // namespace
+}  // namespace orvex
