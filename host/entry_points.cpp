@@ -6,7 +6,6 @@
 // per process: the only process-wide state of the extension. The importer
 // itself keeps none.
 #include <exception>
-#include <memory>
 
 #include "host/app_info.h"
 #include "host/host_table.h"
@@ -25,11 +24,12 @@ namespace orvex::host {
 namespace {
 
 HostTable gHostTable;
-std::unique_ptr<AppInfo> gAppInfo;
+// Created on first use and deleted by MM_Terminate only: nothing of it runs
+// when the library is unloaded (a thread must not be waited for then).
+AppInfo* gAppInfo = nullptr;
 
 AppInfo& appInfo() {
-  if (!gAppInfo)
-    gAppInfo = std::make_unique<AppInfo>(platform::readProductInfo(), platform::openUserSettings(kRegistryKey));
+  if (!gAppInfo) gAppInfo = new AppInfo(platform::readProductInfo(), platform::openUserSettings(kRegistryKey));
   return *gAppInfo;
 }
 
@@ -65,6 +65,7 @@ TESSAPORT_EXPORT int MM_InitWrapper(void* table, unsigned int sizeInBytes) {
 TESSAPORT_EXPORT int MM_Terminate(void) {
   using namespace orvex::host;
   if (!gAppInfo) return 0;
-  gAppInfo.reset();  // stops the update check first
+  delete gAppInfo;  // stops the update check first
+  gAppInfo = nullptr;
   return 1;
 }

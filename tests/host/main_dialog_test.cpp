@@ -52,10 +52,10 @@ class Stepper {
     changed_.notify_all();
     changed_.wait(hold, [&] { return released_ >= post || stopped_; });
   }
-  // Whether the worker stopped in its next post within a minute.
-  bool waitBlocked() {
+  // Whether the worker stopped in its next post within `timeout`.
+  bool waitBlocked(std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
     std::unique_lock<std::mutex> hold(lock_);
-    if (!changed_.wait_for(hold, std::chrono::seconds(60), [this] { return posts_ > seen_; })) return false;
+    if (!changed_.wait_for(hold, timeout, [this] { return posts_ > seen_; })) return false;
     seen_ = posts_;
     return true;
   }
@@ -209,13 +209,24 @@ TEST_F(MainDialogTest, ImportsACorpusMovieWithProgressAndNumbersTakenFolders) {
   fs::create_directory(out);
   setEntries(movie, u"  " + out.u16string() + u"  ");
 
+  // Every report reaches the dialog: the worker waits in each post until
+  // the dialog has read it.
+  Stepper stepper;
+  window.onPost = [&](uint32_t message) { stepper.onPost(message); };
   dialog->onCommand(IDC_IMPORT);
   EXPECT_EQ(window.text(IDC_IMPORT), u"Cancel");
   ASSERT_FALSE(window.statusTexts.empty());
   EXPECT_EQ(window.statusTexts[0], u"Parsing SWF file...");
   EXPECT_TRUE(window.bandShown);
   window.answers.push_back({kResultCancel, nullptr});  // stay in the dialog
-  ASSERT_TRUE(window.pump(*dialog, [&] { return !dialog->importRunning(); }));
+  for (int turns = 0; dialog->importRunning(); ++turns) {
+    ASSERT_LT(turns, 100000);
+    const bool reported = stepper.waitBlocked(std::chrono::milliseconds(20));
+    window.deliverQueued(*dialog);  // a report, or the end
+    if (reported) stepper.release();
+  }
+  stepper.stop();
+  window.onPost = nullptr;
 
   const fs::path first = out / "examples__as3_tiger__tiger_import" / "examples__as3_tiger__tiger" /
                          "examples__as3_tiger__tiger.xfl";
