@@ -58,7 +58,7 @@ class Watchdog {
       }
       const uint64_t generation = generation_;
       if (!cv_.wait_until(lock, deadline_, [&] { return done_ || generation_ != generation; })) {
-        std::fprintf(stderr, "corpus: %s took longer than %lld s\n", movie_.c_str(),
+        std::fprintf(stderr, "corpus: %s took longer than %lld s\n", movie_.string().c_str(),
                      static_cast<long long>(limit_.count()));
         std::abort();
       }
