@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "model/client_proxy.h"
 #include "model/document.h"
+#include "model/scene.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xml_check.h"
 #include "tests/xfl/recording_stream.h"
@@ -61,5 +65,25 @@ struct DomFixture {
     return compact(xml);
   }
 };
+
+// Answers progress reports, recording their texts; says stop at report
+// number `stopAt` (counting from 1), never when it is -1.
+struct RecordingClient : ClientProxy {
+  bool progress(uint32_t, uint32_t, const String* text) override {
+    if (text) texts.push_back(text->toUtf8());
+    return static_cast<int>(texts.size()) != stopAt;
+  }
+  std::vector<std::string> texts;
+  int stopAt = -1;
+};
+
+// A document named "movie": 550 x 400 pixels, 24 frames a second, one scene.
+inline std::unique_ptr<Document> movieDocument() {
+  auto doc = std::make_unique<Document>(u"movie");
+  doc->stage = {0, 11000, 0, 8000};
+  doc->frameRate = 0x1800;
+  doc->addScene(std::make_unique<Scene>(u"Scene 1"));
+  return doc;
+}
 
 }  // namespace orvex::test

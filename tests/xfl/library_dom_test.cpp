@@ -15,22 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::compact;
 
-struct Client : ClientProxy {
-  bool progress(uint32_t, uint32_t, const String* text) override {
-    if (text) texts.push_back(text->toUtf8());
-    return static_cast<int>(texts.size()) != stopAt;
-  }
-  std::vector<std::string> texts;
-  int stopAt = -1;
-};
-
-std::unique_ptr<Document> newDocument() {
-  auto doc = std::make_unique<Document>(u"movie");
-  doc->stage = {0, 11000, 0, 8000};
-  doc->frameRate = 0x1800;
-  doc->addScene(std::make_unique<Scene>(u"Scene 1"));
-  return doc;
-}
+using Client = test::RecordingClient;
+using test::movieDocument;
 
 MovieClip* addClip(Document& doc, LibraryNumber number, SymbolKind kind, bool withTimeline = true) {
   auto clip = kind == SymbolKind::Button ? std::make_unique<Button>(String::format(u"Symbol %05d", number))
@@ -65,7 +51,7 @@ void expectWellFormed(const fs::path& folder) {
 
 TEST(LibraryDom, SymbolsSectionAndItemFiles) {
   test::TempDir dir;
-  auto doc = newDocument();
+  auto doc = movieDocument();
   MovieClip* clip = addClip(*doc, 1, SymbolKind::MovieClip);
   clip->timeline()->firstLayer()->clipAt(0)->addElement(std::make_unique<Element>(2));
   addClip(*doc, 2, SymbolKind::Graphic);
@@ -157,7 +143,7 @@ TEST(LibraryDom, LinkageAndScalingGrid) {
   for (const auto& c : cases) {
     for (SymbolKind kind : {SymbolKind::MovieClip, SymbolKind::Button}) {
       test::TempDir dir;
-      auto doc = newDocument();
+      auto doc = movieDocument();
       c.change(*addClip(*doc, 1, kind));
       ASSERT_TRUE(XflWriter(dir.path(), nullptr).write(*doc));
       const std::string item = test::readFile(dir / "movie" / "LIBRARY" / "Symbol 00001.xml");
@@ -173,7 +159,7 @@ TEST(LibraryDom, LinkageAndScalingGrid) {
 
 TEST(LibraryDom, ItemFilesStayInTheLibraryFolder) {
   test::TempDir dir;
-  auto doc = newDocument();
+  auto doc = movieDocument();
   addClip(*doc, 1, SymbolKind::MovieClip)->name = u"../../evil";
   addClip(*doc, 2, SymbolKind::MovieClip)->name = u"a:b";
   addClip(*doc, 3, SymbolKind::MovieClip)->name = u"a*b";
@@ -207,7 +193,7 @@ TEST(LibraryDom, ItemFilesStayInTheLibraryFolder) {
 
 TEST(LibraryDom, EmptyLibrary) {
   test::TempDir dir;
-  auto doc = newDocument();
+  auto doc = movieDocument();
   ASSERT_TRUE(XflWriter(dir.path(), nullptr).write(*doc));
   const std::string dom = compact(test::readFile(dir / "movie" / "DOMDocument.xml"));
   EXPECT_NE(dom.find("><media /><symbols /><fonts /><timelines>"), std::string::npos);
@@ -219,7 +205,7 @@ TEST(LibraryDom, FailuresStopTheWrite) {
   {
     // Cancelled at the second item file: the first stays, nothing follows.
     test::TempDir dir;
-    auto doc = newDocument();
+    auto doc = movieDocument();
     for (LibraryNumber n = 1; n <= 3; ++n) addClip(*doc, n, SymbolKind::MovieClip);
     Client client;
     client.stopAt = 4;  // PublishSettings, DOMDocument, Symbol 00001, Symbol 00002
@@ -235,7 +221,7 @@ TEST(LibraryDom, FailuresStopTheWrite) {
     // The assets folder cannot be made: a file has its name.
     test::TempDir dir;
     test::writeFile(dir / "assets", "x", 1);
-    auto doc = newDocument();
+    auto doc = movieDocument();
     addClip(*doc, 1, SymbolKind::MovieClip);
     XflWriter writer(dir.path(), nullptr);
     EXPECT_FALSE(writer.write(*doc));
@@ -247,7 +233,7 @@ TEST(LibraryDom, FailuresStopTheWrite) {
     // An item file that cannot be created: a folder has its name.
     test::TempDir dir;
     fs::create_directories(dir / "movie" / "LIBRARY" / "Symbol 00002.xml");
-    auto doc = newDocument();
+    auto doc = movieDocument();
     for (LibraryNumber n = 1; n <= 3; ++n) addClip(*doc, n, SymbolKind::MovieClip);
     XflWriter writer(dir.path(), nullptr);
     EXPECT_FALSE(writer.write(*doc));

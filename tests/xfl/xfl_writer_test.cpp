@@ -6,6 +6,7 @@
 #include "model/scene.h"
 #include "platform/file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/xfl/dom_fixture.h"
 #include "tests/support/xml_check.h"
 
 namespace orvex {
@@ -13,22 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Answers progress reports, recording the texts; says stop at report `stopAt`.
-struct Client : ClientProxy {
-  bool progress(uint32_t, uint32_t, const String* text) override {
-    if (text) texts.push_back(text->toUtf8());
-    return static_cast<int>(texts.size()) != stopAt;
-  }
-  std::vector<std::string> texts;
-  int stopAt = -1;
-};
+using Client = test::RecordingClient;
 
 std::unique_ptr<Document> smallDocument() {
-  auto doc = std::make_unique<Document>(u"movie");
-  doc->stage = {0, 11000, 0, 8000};
-  doc->frameRate = 0x1800;
+  auto doc = test::movieDocument();
   doc->swfVersion = 10;
-  doc->addScene(std::make_unique<Scene>(u"Scene 1"));
   return doc;
 }
 
