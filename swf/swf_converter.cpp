@@ -213,25 +213,6 @@ bool SwfConverter::spendPlaybackBudget(uint64_t units) {
   return true;
 }
 
-bool SwfConverter::readRestOfTag(std::vector<uint8_t>& out) {
-  // Grown as the data arrives, so a length that the file cannot back costs
-  // no more memory than the data there is.
-  constexpr uint32_t kChunk = 64 * 1024;
-  out.clear();
-  uint32_t left = remaining();
-  while (left > 0) {
-    const uint32_t chunk = std::min(left, kChunk);
-    const size_t at = out.size();
-    out.resize(at + chunk);
-    const int32_t got = read(out.data() + at, static_cast<int32_t>(chunk));
-    out.resize(at + static_cast<size_t>(got));
-    if (static_cast<uint32_t>(got) < chunk) {
-      fail(kErrorBadFormat);
-      return false;
-    }
-    left -= chunk;
-  }
-  return true;
-}
+bool SwfConverter::readRestOfTag(std::vector<uint8_t>& out) { return readBytes(out, remaining()); }
 
 }  // namespace orvex

@@ -20,9 +20,8 @@ int32_t readFully(InputStream& stream, uint8_t* out, int32_t count) {
   return got;
 }
 
-// Chunk in which long strings are gathered, so that a hostile length claims
-// memory only as fast as data really arrives.
-constexpr uint32_t kStringChunk = 64 * 1024;
+// Chunk in which long strings and byte runs are gathered.
+constexpr uint32_t kChunk = 64 * 1024;
 
 }  // namespace
 
@@ -255,21 +254,33 @@ String SwfReader::readString(int32_t length) {
       if (nul) break;
     }
   } else {
-    uint32_t left = static_cast<uint32_t>(length);
-    while (left > 0) {
-      const uint32_t chunk = std::min(left, kStringChunk);
-      const size_t at = scratch_.size();
-      scratch_.resize(at + chunk);
-      const int32_t n = read(scratch_.data() + at, static_cast<int32_t>(chunk));
-      scratch_.resize(at + static_cast<size_t>(n));
-      left -= static_cast<uint32_t>(n);
-      if (static_cast<uint32_t>(n) < chunk) {
-        fail(kErrorBadFormat);
-        break;
-      }
-    }
+    readChunked(scratch_, static_cast<uint32_t>(length));
   }
   return convert(scratch_);
+}
+
+template <typename Buffer>
+bool SwfReader::readChunked(Buffer& out, uint32_t length) {
+  // Grown only as data arrives, so that a length the file cannot back costs
+  // no more memory than the data there is.
+  while (length > 0) {
+    const uint32_t chunk = std::min(length, kChunk);
+    const size_t at = out.size();
+    out.resize(at + chunk);
+    const int32_t n = read(out.data() + at, static_cast<int32_t>(chunk));
+    out.resize(at + static_cast<size_t>(n));
+    length -= static_cast<uint32_t>(n);
+    if (static_cast<uint32_t>(n) < chunk) {
+      fail(kErrorBadFormat);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SwfReader::readBytes(std::vector<uint8_t>& out, uint32_t length) {
+  out.clear();
+  return readChunked(out, length);
 }
 
 uint32_t SwfReader::readEncoded(bool full32) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/primitives.h"
 #include "model/string.h"
@@ -90,6 +91,11 @@ class SwfReader : public InputStream {
   // later ones from UTF-8.
   String readString(int32_t length = -1);
 
+  // Exactly `length` bytes into `out` (replacing its content), gathered as
+  // they arrive: a length the data cannot back costs no memory beyond the
+  // data. False with 0xE0000FA6 when fewer came.
+  bool readBytes(std::vector<uint8_t>& out, uint32_t length);
+
   // ActionScript 3 variable-length integers: u30 (at most 30 bits) and the
   // 32-bit variant whose fifth byte supplies bits 28 to 31.
   uint32_t readU30();
@@ -106,6 +112,8 @@ class SwfReader : public InputStream {
   bool refill();
   uint32_t readEncoded(bool full32);
   String convert(const std::string& bytes) const;
+  template <typename Buffer>
+  bool readChunked(Buffer& out, uint32_t length);
 
   InputStream* source_ = nullptr;
   std::unique_ptr<ZlibInputStream> inflater_;
