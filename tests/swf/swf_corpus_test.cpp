@@ -11,6 +11,7 @@
 #include "model/scene.h"
 #include "swf/file_input_stream.h"
 #include "swf/swf_converter.h"
+#include "tests/support/convert_movie.h"
 #include "tests/support/temp_dir.h"
 
 namespace orvex {
@@ -27,13 +28,9 @@ TEST(SwfCorpus, EveryMovieConvertsOrFailsWithAKnownCode) {
   std::map<ErrorCode, std::vector<std::string>> failed;
   for (const auto& path : movies) {
     SCOPED_TRACE(path.string());
-    FileInputStream file;
-    ASSERT_EQ(file.open(path), kNoError);
     Document document(u"movie");
-    SwfConverter converter(document, nullptr);
-    const bool ok = converter.readHeader(file) && converter.convert();
-    const ErrorCode code = ok ? file.errorCode() : converter.errorCode();
-    if (ok && code == kNoError) {
+    const ErrorCode code = test::convertMovie(path, document);
+    if (code == kNoError) {
       ++converted;
       EXPECT_EQ(document.scenes.size(), 1u);
     } else {

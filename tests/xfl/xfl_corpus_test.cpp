@@ -10,6 +10,7 @@
 #include "model/scene.h"
 #include "swf/file_input_stream.h"
 #include "swf/swf_converter.h"
+#include "tests/support/convert_movie.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xml_check.h"
 #include "xfl/xfl_writer.h"
@@ -43,11 +44,8 @@ TEST(XflCorpus, WrittenProjectsMatchTheirDocuments) {
   size_t written = 0, items = 0, layers = 0;
   for (const auto& path : movies) {
     SCOPED_TRACE(path.string());
-    FileInputStream file;
-    ASSERT_EQ(file.open(path), kNoError);
     Document document(u"movie");
-    SwfConverter converter(document, nullptr);
-    if (!converter.readHeader(file) || !converter.convert() || file.errorCode() != kNoError) continue;
+    if (test::convertMovie(path, document) != kNoError) continue;
 
     test::TempDir dir;
     XflWriter writer(dir.path(), nullptr);
