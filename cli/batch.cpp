@@ -37,6 +37,7 @@ BatchResult runOne(size_t index, const std::filesystem::path& input, const std::
   if (cancel.load()) {
     result.code = kErrorCancelled;
   } else {
+    result.started = true;
     if (observer) observer->started(index, input);
     JobClient client(index, cancel, observer);
     const auto start = std::chrono::steady_clock::now();

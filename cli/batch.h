@@ -21,6 +21,7 @@ struct BatchResult {
   std::string errorText;              // UTF-8; empty on success
   std::filesystem::path projectFile;  // on success
   double seconds = 0;
+  bool started = false;               // false: cancelled before its turn came
   bool converted() const { return code == kNoError; }
 };
 

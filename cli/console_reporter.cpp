@@ -110,7 +110,7 @@ void ConsoleReporter::finished(size_t index, const BatchResult& result) {
   if (result.converted() && options_.printPaths) {
     std::fprintf(out_, "%s\n", result.projectFile.string().c_str());
     std::fflush(out_);
-  } else if (!result.converted() && options_.printErrors) {
+  } else if (!result.converted() && result.started && options_.printErrors) {
     std::fprintf(err_, "tessaport: %s: %s\n", result.input.string().c_str(), result.errorText.c_str());
   }
   if (options_.showProgress) drawLocked();

@@ -15,7 +15,7 @@ namespace orvex::cli {
 struct ReporterOptions {
   bool showProgress = false;  // bars on standard error (a terminal)
   bool printPaths = true;     // the project file of each converted movie on stdout
-  bool printErrors = true;    // "tessaport: <input>: <error>" on stderr
+  bool printErrors = true;    // "tessaport: <input>: <error>" on stderr (not for inputs never started)
   int columns = 80;
 };
 

@@ -71,8 +71,16 @@ int main(int argc, char** argv) {
   reporter.close();
 
   bool allConverted = true;
-  for (const auto& r : results) allConverted &= r.converted();
+  size_t notStarted = 0;
+  for (const auto& r : results) {
+    allConverted &= r.converted();
+    notStarted += !r.started;
+  }
   if (json) std::fputs(cli::jsonSummary(results).c_str(), stdout);
-  if (gInterrupted.load() && !quiet) std::fprintf(stderr, "tessaport: interrupted\n");
+  if (gInterrupted.load()) {
+    std::fprintf(stderr, "tessaport: interrupted");
+    if (notStarted) std::fprintf(stderr, "; %zu of %zu inputs not started", notStarted, results.size());
+    std::fprintf(stderr, "\n");
+  }
   return allConverted ? kExitConverted : kExitFailed;
 }

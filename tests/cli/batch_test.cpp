@@ -80,6 +80,7 @@ TEST(Batch, CancelStopsRunningAndQueuedImports) {
   for (const auto& r : results) {
     EXPECT_EQ(r.code, kErrorCancelled);
     EXPECT_FALSE(r.converted());
+    EXPECT_EQ(r.started, &r == &results.front());
   }
 }
 

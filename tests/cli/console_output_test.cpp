@@ -55,7 +55,7 @@ TEST(ConsoleReporter, ResultLinesGoToTheirStreams) {
   std::FILE* err = std::tmpfile();
   ASSERT_TRUE(out && err);
   {
-    ConsoleReporter reporter(2, ReporterOptions{}, out, err);
+    ConsoleReporter reporter(3, ReporterOptions{}, out, err);
     BatchResult ok;
     ok.input = "a.swf";
     ok.projectFile = "o/a_import/a/a.xfl";
@@ -63,9 +63,15 @@ TEST(ConsoleReporter, ResultLinesGoToTheirStreams) {
     bad.input = "b.swf";
     bad.code = kErrorOutOfLimit;
     bad.errorText = "Read out of limit.";
+    bad.started = true;
+    BatchResult queued;  // cancelled before its turn: no line of its own
+    queued.input = "c.swf";
+    queued.code = kErrorCancelled;
+    queued.errorText = "Cancelled.";
     reporter.started(0, ok.input);
     reporter.finished(0, ok);
     reporter.finished(1, bad);
+    reporter.finished(2, queued);
   }
   auto slurp = [](std::FILE* f) {
     std::rewind(f);
