@@ -316,25 +316,14 @@ OperandPtr makeCall(String name, std::vector<OperandPtr> arguments) {
 
 OperandPtr makeCall(String name) { return makeCall(std::move(name), std::vector<OperandPtr>()); }
 
-OperandPtr makeCall(String name, OperandPtr a) {
-  std::vector<OperandPtr> args;
-  args.push_back(std::move(a));
-  return makeCall(std::move(name), std::move(args));
-}
+OperandPtr makeCall(String name, OperandPtr a) { return makeCall(std::move(name), argumentsOf(std::move(a))); }
 
 OperandPtr makeCall(String name, OperandPtr a, OperandPtr b) {
-  std::vector<OperandPtr> args;
-  args.push_back(std::move(a));
-  args.push_back(std::move(b));
-  return makeCall(std::move(name), std::move(args));
+  return makeCall(std::move(name), argumentsOf(std::move(a), std::move(b)));
 }
 
 OperandPtr makeCall(String name, OperandPtr a, OperandPtr b, OperandPtr c) {
-  std::vector<OperandPtr> args;
-  args.push_back(std::move(a));
-  args.push_back(std::move(b));
-  args.push_back(std::move(c));
-  return makeCall(std::move(name), std::move(args));
+  return makeCall(std::move(name), argumentsOf(std::move(a), std::move(b), std::move(c)));
 }
 
 OperandPtr makeOperator(OperatorCode code, OperandPtr a, OperandPtr b, OperandPtr c) {

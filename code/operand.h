@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -290,6 +291,16 @@ OperandPtr makeCall(String name, OperandPtr a);
 OperandPtr makeCall(String name, OperandPtr a, OperandPtr b);
 OperandPtr makeCall(String name, OperandPtr a, OperandPtr b, OperandPtr c);
 std::unique_ptr<CallNode> makeCallNode(String name, std::vector<OperandPtr> arguments);
+
+// An argument vector from single operands (an initializer list cannot move
+// unique pointers).
+template <class... Operands>
+std::vector<OperandPtr> argumentsOf(Operands... operands) {
+  std::vector<OperandPtr> arguments;
+  arguments.reserve(sizeof...(operands));
+  (arguments.push_back(std::move(operands)), ...);
+  return arguments;
+}
 
 // The only way operator expressions are built. Takes ownership of a, b, c
 // and folds on the way: !x of an operator negates it (see

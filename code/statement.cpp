@@ -469,25 +469,14 @@ StatementPtr makeCallStmt(String name, std::vector<OperandPtr> arguments) {
 
 StatementPtr makeCallStmt(String name) { return makeCallStmt(std::move(name), std::vector<OperandPtr>()); }
 
-StatementPtr makeCallStmt(String name, OperandPtr a) {
-  std::vector<OperandPtr> args;
-  args.push_back(std::move(a));
-  return makeCallStmt(std::move(name), std::move(args));
-}
+StatementPtr makeCallStmt(String name, OperandPtr a) { return makeCallStmt(std::move(name), argumentsOf(std::move(a))); }
 
 StatementPtr makeCallStmt(String name, OperandPtr a, OperandPtr b) {
-  std::vector<OperandPtr> args;
-  args.push_back(std::move(a));
-  args.push_back(std::move(b));
-  return makeCallStmt(std::move(name), std::move(args));
+  return makeCallStmt(std::move(name), argumentsOf(std::move(a), std::move(b)));
 }
 
 StatementPtr makeCallStmt(String name, OperandPtr a, OperandPtr b, OperandPtr c) {
-  std::vector<OperandPtr> args;
-  args.push_back(std::move(a));
-  args.push_back(std::move(b));
-  args.push_back(std::move(c));
-  return makeCallStmt(std::move(name), std::move(args));
+  return makeCallStmt(std::move(name), argumentsOf(std::move(a), std::move(b), std::move(c)));
 }
 
 }  // namespace orvex

@@ -239,46 +239,4 @@ StatementPtr TreeCopier::shell(const Statement& source) {
   return copy;
 }
 
-OperandPtr TreeCopier::copy(const Operand& operand) {
-  OperandPtr result = shell(operand);
-  run();
-  return result;
-}
-
-StatementPtr TreeCopier::copy(const Statement& statement) {
-  StatementPtr result = shell(statement);
-  run();
-  return result;
-}
-
-std::unique_ptr<Function> TreeCopier::copy(const Function& function) {
-  auto result = shell(function);
-  run();
-  return result;
-}
-
-std::unique_ptr<Multiname> TreeCopier::copy(const Multiname& name) {
-  auto result = shell(name);
-  run();
-  return result;
-}
-
-std::unique_ptr<Object> TreeCopier::copy(const Object& object) {
-  auto result = shell(object);
-  run();
-  return result;
-}
-
-std::unique_ptr<CallNode> TreeCopier::copy(const CallNode& call) {
-  auto result = shell(call);
-  run();
-  return result;
-}
-
-std::unique_ptr<OperandList> TreeCopier::copy(const OperandList& list) {
-  auto result = shell(list);
-  run();
-  return result;
-}
-
 }  // namespace orvex

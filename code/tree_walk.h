@@ -44,13 +44,14 @@ class TreeDisposer {
 // of the new node.
 class TreeCopier {
  public:
-  OperandPtr copy(const Operand& operand);
-  StatementPtr copy(const Statement& statement);
-  std::unique_ptr<Function> copy(const Function& function);
-  std::unique_ptr<Multiname> copy(const Multiname& name);
-  std::unique_ptr<Object> copy(const Object& object);
-  std::unique_ptr<CallNode> copy(const CallNode& call);
-  std::unique_ptr<OperandList> copy(const OperandList& list);
+  // Any node kind that has a shell(): Operand, Statement, Function,
+  // Multiname, Object, CallNode, OperandList.
+  template <class Node>
+  auto copy(const Node& node) {
+    auto result = shell(node);
+    run();
+    return result;
+  }
 
  private:
   struct OperandJob {
