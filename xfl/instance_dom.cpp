@@ -51,6 +51,15 @@ bool XflDOMWriter::writeElement(const Element& element) {
   }
 }
 
+void XflDOMWriter::writePlacement(const Element& element) {
+  openElement(u"matrix");
+  writeMatrix(element.matrix);
+  closeElement();
+  openElement(u"transformationPoint");
+  writePoint(element.transformationPoint);
+  closeElement();
+}
+
 bool XflDOMWriter::writeVideoInstance(const Element& element, const Symbol& symbol) {
   const auto* video = dynamic_cast<const Video*>(&symbol);
   openElement(u"DOMVideoInstance");
@@ -58,12 +67,7 @@ bool XflDOMWriter::writeVideoInstance(const Element& element, const Symbol& symb
   formatAttribute(u"frameBottom", u"%d", video ? video->height * 20 : 0);
   attribute(u"libraryItemName", symbol.name);
   if (!element.name.empty()) attribute(u"name", element.name);
-  openElement(u"matrix");
-  writeMatrix(element.matrix);
-  closeElement();
-  openElement(u"transformationPoint");
-  writePoint(element.transformationPoint);
-  closeElement();
+  writePlacement(element);
   return closeElement();
 }
 
@@ -89,12 +93,7 @@ bool XflDOMWriter::writeSymbolInstance(const Element& element, const Symbol& sym
     writeColorAttributes(element.backgroundColor, u"color", false);
     closeElement();
   }
-  openElement(u"matrix");
-  writeMatrix(element.matrix);
-  closeElement();
-  openElement(u"transformationPoint");
-  writePoint(element.transformationPoint);
-  closeElement();
+  writePlacement(element);
 
   // Instance script: the button's own handlers, then the clip actions of
   // this placement.

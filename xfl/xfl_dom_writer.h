@@ -85,6 +85,8 @@ class XflDOMWriter : public XmlWriter {
   bool writeElement(const Element& element);
   bool writeSymbolInstance(const Element& element, const Symbol& symbol);
   bool writeVideoInstance(const Element& element, const Symbol& video);
+  // The "matrix" and "transformationPoint" children every instance has.
+  void writePlacement(const Element& element);
   bool writeTextElement(const Element& element, const Symbol& text);
 
   // ---- Graphics (graphics_dom.cpp, edge_path.cpp, filter_dom.cpp)
