@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/system_error.h"
+#include "tests/support/movie_generators.h"
 #include "tests/support/swf_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -31,17 +32,9 @@ fs::path writeMovie(const test::TempDir& dir, const char* name, const test::Byte
   return path;
 }
 
-test::Bytes smallMovie() {
-  test::SwfWriter tags;
-  tags.tag(9, test::SwfWriter().rgb({255, 0, 0, 255}));  // SetBackgroundColor
-  tags.tag(1, test::Bytes{});                              // ShowFrame
-  tags.endTag();
-  return test::buildMovie({}, tags);
-}
-
 TEST(ImportJob, ConvertsAMovieIntoAFreshFolder) {
   test::TempDir dir;
-  const fs::path swf = writeMovie(dir, "movie.swf", smallMovie());
+  const fs::path swf = writeMovie(dir, "movie.swf", test::oneFrameMovie());
   fs::create_directory(dir / "out");
   Client client;
   const ImportResult first = importMovie(swf, dir / "out", &client);
@@ -65,14 +58,14 @@ TEST(ImportJob, FailuresLeaveNoEmptyFolderBehind) {
 
   Client cancel;
   cancel.stop = true;
-  const fs::path swf = writeMovie(dir, "movie.swf", smallMovie());
+  const fs::path swf = writeMovie(dir, "movie.swf", test::oneFrameMovie());
   EXPECT_EQ(importMovie(swf, dir / "out", &cancel).code, kErrorCancelled);
   EXPECT_TRUE(fs::is_empty(dir / "out"));
 }
 
 TEST(ImportJob, CancelWhileWritingKeepsWhatWasWritten) {
   test::TempDir dir;
-  const fs::path swf = writeMovie(dir, "movie.swf", smallMovie());
+  const fs::path swf = writeMovie(dir, "movie.swf", test::oneFrameMovie());
   Client client;
   client.stop = true;
   client.stopOn = "Saving " + (dir / "movie_import" / "movie" / "DOMDocument.xml").string();

@@ -14,6 +14,7 @@
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
 #include "tests/host/scripted_window.h"
+#include "tests/support/movie_generators.h"
 #include "tests/support/swf_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -86,14 +87,6 @@ fs::path tigerMovie() {
   if (corpus.empty()) return {};
   const fs::path movie = corpus / "swf" / "shumway" / "examples__as3_tiger__tiger.swf";
   return fs::is_regular_file(movie) ? movie : fs::path();
-}
-
-test::Bytes smallMovie() {
-  test::SwfWriter tags;
-  tags.tag(9, test::SwfWriter().rgb({255, 0, 0, 255}));  // SetBackgroundColor
-  tags.tag(1, test::Bytes{});                              // ShowFrame
-  tags.endTag();
-  return test::buildMovie({}, tags);
 }
 
 class MainDialogTest : public ::testing::Test {
@@ -172,7 +165,8 @@ TEST_F(MainDialogTest, WrongEntriesAreExplainedAndStartNothing) {
 }
 
 TEST_F(MainDialogTest, CreatesTheOutputFolderWithItsParentsWhenAllowed) {
-  test::writeFile(dir / "movie.swf", smallMovie().data(), smallMovie().size());
+  const test::Bytes movie = test::oneFrameMovie();
+  test::writeFile(dir / "movie.swf", movie.data(), movie.size());
   const fs::path folder = dir / "a" / "b" / "c";
   setEntries(dir / "movie.swf", folder.u16string());
   window.answers.push_back({kResultOk, nullptr});      // create the folder
@@ -275,7 +269,8 @@ TEST_F(MainDialogTest, CancelDuringConversionWritesNoProject) {
 }
 
 TEST_F(MainDialogTest, CancelWhileWritingKeepsWhatWasWritten) {
-  test::writeFile(dir / "movie.swf", smallMovie().data(), smallMovie().size());
+  const test::Bytes movie = test::oneFrameMovie();
+  test::writeFile(dir / "movie.swf", movie.data(), movie.size());
   const fs::path project = dir / "out" / "movie_import" / "movie";
   fs::create_directory(dir / "out");
   setEntries(dir / "movie.swf", (dir / "out").u16string());
@@ -300,7 +295,8 @@ TEST_F(MainDialogTest, CancelWhileWritingKeepsWhatWasWritten) {
 }
 
 TEST_F(MainDialogTest, ClosingDuringAnImportAsksFirst) {
-  test::writeFile(dir / "movie.swf", smallMovie().data(), smallMovie().size());
+  const test::Bytes movie = test::oneFrameMovie();
+  test::writeFile(dir / "movie.swf", movie.data(), movie.size());
   setEntries(dir / "movie.swf", dir.path().u16string());
   Stepper stepper;
   window.onPost = [&](uint32_t message) { stepper.onPost(message); };

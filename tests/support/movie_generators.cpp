@@ -57,6 +57,14 @@ SwfWriter growingSquareMorph(uint16_t id, int32_t size, const Color& from, const
   return body;
 }
 
+Bytes oneFrameMovie() {
+  SwfWriter tags;
+  tags.tag(9, SwfWriter().rgb({255, 0, 0, 255}));  // SetBackgroundColor
+  tags.tag(1, Bytes{});                            // ShowFrame
+  tags.endTag();
+  return buildMovie({}, tags);
+}
+
 Bytes manyFramesMovie(uint32_t frames, uint32_t depths) {
   constexpr uint16_t kShapeA = 1, kShapeB = 2, kMorph = 3;
   const auto lastDepth = static_cast<uint16_t>(depths);

@@ -16,6 +16,9 @@ SwfWriter squareShape(uint16_t id, int32_t size, const Color& color);
 // to twice its size, with a solid fill from `from` to `to`.
 SwfWriter growingSquareMorph(uint16_t id, int32_t size, const Color& from, const Color& to);
 
+// The smallest whole movie: a red background and one empty frame.
+Bytes oneFrameMovie();
+
 // An uncompressed movie of `frames` frames (at most 65535) over `depths`
 // depths (at least 2): a mask at depth 1 covering the first quarter of the
 // depths, shapes at all the others from the first frame, and in every
