@@ -45,6 +45,7 @@ BatchResult runOne(size_t index, const std::filesystem::path& input, const std::
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.code = r.code;
     result.projectFile = std::move(r.projectFile);
+    for (const String& text : r.warnings) result.warnings.push_back(text.toUtf8());
   }
   if (result.code != kNoError) result.errorText = errorText(result.code).toUtf8();
   if (observer) observer->finished(index, result);

@@ -20,6 +20,7 @@ struct BatchResult {
   ErrorCode code = kNoError;
   std::string errorText;              // UTF-8; empty on success
   std::filesystem::path projectFile;  // on success
+  std::vector<std::string> warnings;  // UTF-8, one per piece that could not be decoded
   double seconds = 0;
   bool started = false;               // false: cancelled before its turn came
   bool converted() const { return code == kNoError; }

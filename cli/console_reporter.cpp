@@ -107,6 +107,10 @@ void ConsoleReporter::finished(size_t index, const BatchResult& result) {
   std::erase_if(active_, [&](const Slot& s) { return s.index == index; });
   ++done_;
   if (options_.showProgress) clearLocked();
+  if (options_.printErrors) {
+    for (const std::string& warning : result.warnings)
+      std::fprintf(err_, "tessaport: %s: warning: %s\n", result.input.string().c_str(), warning.c_str());
+  }
   if (result.converted() && options_.printPaths) {
     std::fprintf(out_, "%s\n", result.projectFile.string().c_str());
     std::fflush(out_);

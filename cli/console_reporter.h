@@ -16,6 +16,7 @@ struct ReporterOptions {
   bool showProgress = false;  // bars on standard error (a terminal)
   bool printPaths = true;     // the project file of each converted movie on stdout
   bool printErrors = true;    // "tessaport: <input>: <error>" on stderr (not for inputs never started)
+                              // and "tessaport: <input>: warning: <text>" for each warning
   int columns = 80;
 };
 

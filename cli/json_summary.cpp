@@ -57,6 +57,9 @@ std::string jsonSummary(const std::vector<BatchResult>& results) {
     out += ", \"errorCode\": " + std::to_string(r.code);
     out += ", \"error\": " + jsonString(r.errorText);
     out += ", \"output\": " + jsonString(pathText(r.projectFile));
+    out += ", \"warnings\": [";
+    for (size_t w = 0; w < r.warnings.size(); ++w) out += (w ? ", " : "") + jsonString(r.warnings[w]);
+    out += "]";
     out += ", \"seconds\": " + std::string(seconds) + "}";
   }
   out += results.empty() ? "]\n}\n" : "\n  ]\n}\n";

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "code/operator_table.h"
-#include "model/string.h"
+#include "base/string.h"
 
 namespace orvex {
 

@@ -8,8 +8,8 @@
 
 #include "code/operand.h"
 #include "code/statement.h"
-#include "model/string.h"
-#include "xfl/text_output_stream.h"
+#include "base/string.h"
+#include "base/text_output_stream.h"
 
 namespace orvex {
 

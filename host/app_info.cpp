@@ -29,6 +29,13 @@ int AppInfo::showFormattedMessage(uint32_t stringId, const FormatArg& argument, 
   return show(text, boxType);
 }
 
+int AppInfo::showFormattedMessage(uint32_t stringId, std::initializer_list<FormatArg> arguments,
+                                  uint32_t boxType) const {
+  String text;
+  text.appendFormatArgs(String::load(stringId).view(), arguments);
+  return show(text, boxType);
+}
+
 int AppInfo::showSystemError(ErrorCode code) const {
   const std::u16string message = platform::systemErrorMessage(code);
   if (!message.empty()) return show(String(message), platform::kBoxOk | platform::kIconError);

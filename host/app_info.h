@@ -6,11 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
+#include "base/format_arg.h"
+#include "base/string.h"
 #include "host/update_check.h"
-#include "model/format_arg.h"
-#include "model/string.h"
 #include "platform/dialog_window.h"
 #include "platform/error_code.h"
 #include "platform/product_info.h"
@@ -46,6 +47,7 @@ class AppInfo {
   int showMessage(uint32_t stringId, uint32_t boxType) const;
   // The same with `argument` put into the entry's "%s" or "%d".
   int showFormattedMessage(uint32_t stringId, const FormatArg& argument, uint32_t boxType) const;
+  int showFormattedMessage(uint32_t stringId, std::initializer_list<FormatArg> arguments, uint32_t boxType) const;
   // The system's text of `code` with an error icon, or string 4004 with the
   // code in hexadecimal when the system has none.
   int showSystemError(ErrorCode code) const;

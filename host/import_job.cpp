@@ -22,9 +22,13 @@ ImportResult importMovie(const std::filesystem::path& swfPath, const std::filesy
 
   Document document(name);
   SwfConverter converter(document, client);
-  if (converter.readHeader(file) && converter.convert()) {
+  const bool converted = converter.readHeader(file) && converter.convert();
+  result.warnings = document.warnings.summary();
+  if (converted) {
     XflWriter writer(result.importFolder, client);
-    if (writer.write(document)) {
+    const bool written = writer.write(document);
+    for (String& text : writer.warnings().summary()) result.warnings.push_back(std::move(text));
+    if (written) {
       result.projectFile = writer.projectFile();
       return result;
     }

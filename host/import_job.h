@@ -3,9 +3,10 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "model/client_proxy.h"
-#include "model/string.h"
+#include "base/string.h"
 #include "platform/error_code.h"
 
 namespace orvex {
@@ -14,6 +15,7 @@ struct ImportResult {
   ErrorCode code = kNoError;           // 0, a system error code or one of the importer's codes
   std::filesystem::path importFolder;  // the fresh folder below the output folder, once claimed
   std::filesystem::path projectFile;   // the project marker file, on success
+  std::vector<String> warnings;        // what could not be decoded (WarningList::summary)
 };
 
 // Opens `swfPath`, claims a fresh import folder below `outputFolder` (which

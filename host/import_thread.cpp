@@ -69,6 +69,7 @@ void ImportThread::run() {
       ImportResult result = importMovie(swfPath_, outputFolder_, this);
       resultCode_ = result.code;
       if (result.code == kNoError) resultPath_ = std::move(result.projectFile);
+      for (const String& text : result.warnings) resultWarnings_.emplace_back(text.view());
     } catch (const std::bad_alloc&) {
       resultCode_ = platform::kSystemOutOfMemory;
     }

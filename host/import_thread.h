@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "model/client_proxy.h"
 #include "platform/dialog_window.h"
@@ -54,6 +55,8 @@ class ImportThread final : public ClientProxy {
   // failure, and the project marker file on success.
   ErrorCode resultCode() const { return resultCode_; }
   const std::filesystem::path& resultPath() const { return resultPath_; }
+  // The import's warnings (deep copies, for the dialog's thread).
+  const std::vector<std::u16string>& resultWarnings() const { return resultWarnings_; }
 
  private:
   void run();
@@ -72,6 +75,7 @@ class ImportThread final : public ClientProxy {
   std::filesystem::path outputFolder_;
   std::filesystem::path resultPath_;
   ErrorCode resultCode_ = kNoError;
+  std::vector<std::u16string> resultWarnings_;
 };
 
 // The bar position of a report: current in hundredths of total, rounded,

@@ -184,12 +184,19 @@ void MainDialog::onFinished() {
   importThread_->join();
   const bool succeeded = !importThread_->cancelRequested() && importThread_->resultCode() == kNoError;
   const std::filesystem::path result = importThread_->resultPath();
+  const std::vector<std::u16string> warnings = importThread_->resultWarnings();
   importThread_.reset();
   if (!succeeded) return;
   resultPath_ = result;
-  if (app_.showFormattedMessage(ids::kMsgImportSucceeded, resultPath_.u16string(), kBoxOkCancel | kIconQuestion) ==
-      kResultOk)
-    window_->end(kResultOk);
+  // Parts of the movie that could not be decoded are named in the question:
+  // the count and the first of them.
+  const int answer =
+      warnings.empty()
+          ? app_.showFormattedMessage(ids::kMsgImportSucceeded, resultPath_.u16string(), kBoxOkCancel | kIconQuestion)
+          : app_.showFormattedMessage(ids::kMsgImportWarnings,
+                                      {resultPath_.u16string(), static_cast<int64_t>(warnings.size()), warnings[0]},
+                                      kBoxOkCancel | kIconWarning);
+  if (answer == kResultOk) window_->end(kResultOk);
 }
 
 void MainDialog::close(int result) {

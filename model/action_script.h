@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "model/string.h"
+#include "base/string.h"
 
 namespace orvex {
 

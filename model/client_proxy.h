@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "model/string.h"
+#include "base/string.h"
 
 namespace orvex {
 

@@ -8,7 +8,8 @@
 #include "model/action_script.h"
 #include "model/library.h"
 #include "model/primitives.h"
-#include "model/string.h"
+#include "base/string.h"
+#include "model/warning_list.h"
 
 namespace orvex {
 
@@ -47,6 +48,7 @@ class Document {
   bool debuggingPermitted = true;  // EnableDebugger
   std::vector<uint8_t> metadata;   // the raw Metadata tag body
   uint8_t swfVersion = 8;
+  WarningList warnings;            // what could not be decoded, kept as far as it went
 };
 
 }  // namespace orvex

@@ -5,7 +5,7 @@
 
 #include "model/action_script.h"
 #include "model/primitives.h"
-#include "model/string.h"
+#include "base/string.h"
 #include "model/symbol.h"
 
 namespace orvex {

@@ -1,7 +1,7 @@
 // Texts of error codes, for front ends that show them.
 #pragma once
 
-#include "model/string.h"
+#include "base/string.h"
 #include "platform/error_code.h"
 
 namespace orvex {

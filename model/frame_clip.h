@@ -10,7 +10,7 @@
 #include "model/element.h"
 #include "model/shape.h"
 #include "model/sound_info.h"
-#include "model/string.h"
+#include "base/string.h"
 #include "model/symbol.h"
 #include "model/tween.h"
 

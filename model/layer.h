@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/frame_clip.h"
-#include "model/string.h"
+#include "base/string.h"
 
 namespace orvex {
 

@@ -1,7 +1,7 @@
 // A named timeline of the main movie.
 #pragma once
 
-#include "model/string.h"
+#include "base/string.h"
 #include "model/timeline.h"
 
 namespace orvex {

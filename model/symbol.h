@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "model/string.h"
+#include "base/string.h"
 
 namespace orvex {
 

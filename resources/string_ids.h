@@ -24,6 +24,7 @@ inline constexpr uint32_t kMsgImportRunning = 129;
 inline constexpr uint32_t kTipSelectImportFile = 132;
 inline constexpr uint32_t kTipSelectOutputFolder = 133;
 inline constexpr uint32_t kMsgNewerVersion = 136;
+inline constexpr uint32_t kMsgImportWarnings = 137;    // path, warning count, the first warning
 
 // Generated names and status texts of the importer.
 inline constexpr uint32_t kSymbolName = 4001;          // "Symbol %05d"

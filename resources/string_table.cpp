@@ -29,6 +29,8 @@ constexpr StringTableEntry kEntries[] = {
     {ids::kTipSelectOutputFolder, u"Select Output Folder"},
     {ids::kMsgNewerVersion,
      u"A newer version of Tessaport(%s) is available, click OK to open the download page."},
+    {ids::kMsgImportWarnings,
+     u"The file has been imported to '%s', but %d part(s) of the movie could not be decoded and are marked in the project (the first: %s). Do you want to open in Flash immediately?"},
     {ids::kSymbolName, u"Symbol %05d"},
     {ids::kLayerName, u"Layer %d"},
     {ids::kSceneName, u"Scene %d"},

@@ -42,6 +42,10 @@ class SwfConverter : public SwfReader {
   bool convert();
 
   Document& document() const { return document_; }
+  // Adds a warning of the import: a piece of the movie that could not be
+  // decoded and was kept as far as it went. `text` says what and where
+  // ("bitmap Symbol 00003: ...").
+  void warn(String text) { document_.warnings.add(std::move(text)); }
   ClientProxy* client() const { return client_; }
 
   // Library numbers run 1, 2, 3, ... in definition order, whatever the

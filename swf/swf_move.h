@@ -10,7 +10,7 @@
 #include "model/element.h"
 #include "model/filter_list.h"
 #include "model/primitives.h"
-#include "model/string.h"
+#include "base/string.h"
 #include "model/symbol.h"
 
 namespace orvex {

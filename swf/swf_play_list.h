@@ -27,7 +27,7 @@
 #include "model/action_script.h"
 #include "model/layer.h"
 #include "model/sound_info.h"
-#include "model/string.h"
+#include "base/string.h"
 #include "model/symbol.h"
 #include "model/timeline.h"
 #include "swf/mask_index.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "model/primitives.h"
-#include "model/string.h"
+#include "base/string.h"
 #include "swf/input_stream.h"
 
 namespace orvex {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "xfl/output_stream.h"
-#include "xfl/text_output_stream.h"
+#include "base/text_output_stream.h"
 
 namespace orvex {
 

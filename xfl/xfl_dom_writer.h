@@ -26,7 +26,7 @@
 #include "model/layer.h"
 #include "model/primitives.h"
 #include "model/shape.h"
-#include "model/string.h"
+#include "base/string.h"
 #include "model/symbol.h"
 #include "model/timeline.h"
 #include "model/tween.h"

@@ -17,6 +17,7 @@
 
 #include "model/client_proxy.h"
 #include "model/document.h"
+#include "model/warning_list.h"
 #include "platform/error_code.h"
 
 namespace orvex {
@@ -60,6 +61,11 @@ class XflWriter {
   void fail(ErrorCode code) {
     if (errorCode_ == kNoError) errorCode_ = code;
   }
+  // A piece that could not be written as it should (an item whose file
+  // failed, ...) while the rest of the project could: the import goes on
+  // and reports it.
+  void warn(String text) { warnings_.add(std::move(text)); }
+  const WarningList& warnings() const { return warnings_; }
 
  private:
   bool writeMetadata();
@@ -72,6 +78,7 @@ class XflWriter {
   ClientProxy* client_;
   const Document* document_ = nullptr;
   ErrorCode errorCode_ = kNoError;
+  WarningList warnings_;
 };
 
 }  // namespace orvex

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/string.h"
+#include "base/string.h"
 #include "xfl/utf8_output_stream.h"
 
 namespace orvex {

@@ -13,6 +13,7 @@ TEST(JsonSummary, StatusesCodesAndEscaping) {
   results[0].input = "a.swf";
   results[0].projectFile = "out/a_import/a/a.xfl";
   results[0].seconds = 0.25;
+  results[0].warnings = {"bitmap \"Symbol 00003\": no pixels", "sound"};
   results[1].input = "b \"q\"\\.swf";
   results[1].code = kErrorBadFormat;
   results[1].errorText = "Bad swf file format.";
@@ -24,6 +25,8 @@ TEST(JsonSummary, StatusesCodesAndEscaping) {
   EXPECT_NE(json.find("\"status\": \"converted\""), std::string::npos);
   EXPECT_NE(json.find("\"output\": \"out/a_import/a/a.xfl\""), std::string::npos);
   EXPECT_NE(json.find("\"seconds\": 0.250"), std::string::npos);
+  EXPECT_NE(json.find("\"warnings\": [\"bitmap \\\"Symbol 00003\\\": no pixels\", \"sound\"]"), std::string::npos);
+  EXPECT_NE(json.find("\"warnings\": []"), std::string::npos);
   EXPECT_NE(json.find("\"input\": \"b \\\"q\\\"\\\\.swf\""), std::string::npos);
   EXPECT_NE(json.find("\"errorCode\": 3758100390"), std::string::npos);
   EXPECT_NE(json.find("\"status\": \"cancelled\""), std::string::npos);
@@ -59,6 +62,7 @@ TEST(ConsoleReporter, ResultLinesGoToTheirStreams) {
     BatchResult ok;
     ok.input = "a.swf";
     ok.projectFile = "o/a_import/a/a.xfl";
+    ok.warnings = {"sound Symbol 00002: no samples"};
     BatchResult bad;
     bad.input = "b.swf";
     bad.code = kErrorOutOfLimit;
@@ -81,7 +85,9 @@ TEST(ConsoleReporter, ResultLinesGoToTheirStreams) {
     return s;
   };
   EXPECT_EQ(slurp(out), "o/a_import/a/a.xfl\n");
-  EXPECT_EQ(slurp(err), "tessaport: b.swf: Read out of limit.\n");
+  EXPECT_EQ(slurp(err),
+            "tessaport: a.swf: warning: sound Symbol 00002: no samples\n"
+            "tessaport: b.swf: Read out of limit.\n");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "code/number_text.h"
-#include "model/string.h"
+#include "base/string.h"
 
 namespace orvex {
 namespace {

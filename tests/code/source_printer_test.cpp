@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "tests/code/tree_builders.h"
-#include "xfl/text_output_stream.h"
+#include "base/text_output_stream.h"
 
 namespace orvex {
 namespace {

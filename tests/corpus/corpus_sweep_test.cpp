@@ -85,12 +85,17 @@ TEST_P(CorpusSweep, EveryMovieConvertsOrFailsCleanly) {
 
   Watchdog watchdog(std::chrono::seconds(120));
   std::map<ErrorCode, std::vector<std::string>> failures;
-  size_t converted = 0, xmlFiles = 0;
+  std::vector<std::pair<std::string, size_t>> warned;  // movies with warnings, and how many
+  size_t converted = 0, xmlFiles = 0, warnings = 0;
   for (const fs::path& movie : movies) {
     test::TempDir out;
     watchdog.start(movie);
     const ImportResult result = importMovie(movie, out.path(), nullptr);
     watchdog.stop();
+    if (!result.warnings.empty()) {
+      warned.emplace_back(movie.filename().string(), result.warnings.size());
+      warnings += result.warnings.size();
+    }
     if (result.code == kNoError) {
       ++converted;
       EXPECT_TRUE(fs::is_regular_file(result.projectFile)) << movie;
@@ -107,8 +112,9 @@ TEST_P(CorpusSweep, EveryMovieConvertsOrFailsCleanly) {
     }
   }
 
-  std::printf("corpus %s: %zu movies, %zu converted, %zu XML files checked\n", GetParam(), movies.size(),
-              converted, xmlFiles);
+  std::printf("corpus %s: %zu movies, %zu converted, %zu XML files checked, %zu warnings in %zu movies\n",
+              GetParam(), movies.size(), converted, xmlFiles, warnings, warned.size());
+  for (const auto& [name, count] : warned) std::printf("  %zu warnings: %s\n", count, name.c_str());
   for (const auto& [code, names] : failures) {
     std::printf("  failed with 0x%08X: %zu:", code, names.size());
     for (const auto& n : names) std::printf(" %s", n.c_str());

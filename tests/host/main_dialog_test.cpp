@@ -9,7 +9,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "model/string.h"
+#include "base/string.h"
 #include "platform/file.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"

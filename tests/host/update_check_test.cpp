@@ -10,7 +10,7 @@
 #include "host/app_info.h"
 #include "host/main_dialog.h"
 #include "host/update_reply.h"
-#include "model/string.h"
+#include "base/string.h"
 #include "resources/string_ids.h"
 #include "tests/host/loopback_server.h"
 #include "tests/host/scripted_window.h"

@@ -1,4 +1,4 @@
-#include "model/string.h"
+#include "base/string.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/format_arg.h"
+#include "base/format_arg.h"
 
 namespace orvex {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/string.h"
+#include "base/string.h"
 #include "platform/error_code.h"
 
 namespace orvex {
