@@ -79,8 +79,11 @@ class CorpusSweep : public testing::TestWithParam<const char*> {};
 
 TEST_P(CorpusSweep, EveryMovieConvertsOrFailsCleanly) {
   const fs::path corpus = test::corpusDir();
-  if (corpus.empty() || !fs::is_directory(corpus / "swf" / GetParam())) GTEST_SKIP() << "no corpus here";
-  const auto movies = test::corpusMovies(corpus / "swf" / GetParam());
+  // The players' movies are under swf/, the authoring tool's projects with
+  // their movies under authored/.
+  const fs::path folder = std::string_view(GetParam()) == "authored" ? corpus / "authored" : corpus / "swf" / GetParam();
+  if (corpus.empty() || !fs::is_directory(folder)) GTEST_SKIP() << "no corpus here";
+  const auto movies = test::corpusMovies(folder);
   ASSERT_FALSE(movies.empty());
 
   Watchdog watchdog(std::chrono::seconds(120));
@@ -122,7 +125,7 @@ TEST_P(CorpusSweep, EveryMovieConvertsOrFailsCleanly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, CorpusSweep, testing::Values("generated", "ruffle", "shumway", "swfdec"),
+INSTANTIATE_TEST_SUITE_P(Sources, CorpusSweep, testing::Values("authored", "generated", "ruffle", "shumway", "swfdec"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
