@@ -16,6 +16,18 @@ if(NOT WIN32)
   set_property(TARGET tessaport::lame APPEND PROPERTY INTERFACE_LINK_LIBRARIES m)
 endif()
 
+# libspeex, the Speex decoder (Debian's libspeex-dev; cross-built by
+# scripts/setup-windows.sh for Windows).
+find_path(SPEEX_INCLUDE_DIR speex/speex.h REQUIRED)
+find_library(SPEEX_LIBRARY NAMES speex libspeex REQUIRED)
+add_library(tessaport::speex UNKNOWN IMPORTED)
+set_target_properties(tessaport::speex PROPERTIES
+  IMPORTED_LOCATION "${SPEEX_LIBRARY}"
+  INTERFACE_INCLUDE_DIRECTORIES "${SPEEX_INCLUDE_DIR}")
+if(NOT WIN32)
+  set_property(TARGET tessaport::speex APPEND PROPERTY INTERFACE_LINK_LIBRARIES m)
+endif()
+
 if(TESSAPORT_BUILD_TESTS)
   find_package(GTest CONFIG REQUIRED)
   include(GoogleTest)
