@@ -75,6 +75,12 @@ void SwfPlayList::flushSoundStream() {
     converter_.document().addSymbol(number, std::move(run));
     const uint32_t frames = uint32_t{blocks[last].frame} + 1 - blocks[first].frame;
     Layer& layer = streamSoundLayer();
+    // A stream that starts in the last frame of the one before cuts that
+    // one's keyframe short rather than start late.
+    if (layer.endFrame() > blocks[first].frame && layer.clips().back()->start < blocks[first].frame) {
+      FrameClip& previous = *layer.clips().back();
+      previous.duration = static_cast<uint16_t>(blocks[first].frame - previous.start);
+    }
     padLayer(layer, blocks[first].frame);
     FrameClip* clip = layer.appendClip(static_cast<uint16_t>(std::min<uint32_t>(frames, 0xFFFF)));
     clip->sound = number;
