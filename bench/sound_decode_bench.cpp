@@ -45,7 +45,7 @@ const Coded& coded(uint8_t coding) {
     c[kCodingMp3] = {test::encodeMp3(stereo, 2, 44100), 0x2F};
     c[kCodingNellymoser] = {randomBytes(44100 * kSeconds / 256 * 64), 0x6E};
     c[kCodingMuLaw] = {randomBytes(2 * 44100 * kSeconds), 0x8F};
-    c[kCodingSpeex] = {test::encodeSpeex(test::tone(16000 * kSeconds, 1, 16000), 50), 0xB2};
+    c[kCodingSpeex] = {test::encodeSpeex(test::tone(16000 * kSeconds, 1, 16000), 50 * kSeconds), 0xB2};  // one packet
     return c;
   }();
   return all[coding];

@@ -14,10 +14,9 @@ namespace {
 
 class SpeexDecoder {
  public:
-  SpeexDecoder() : state_(speex_decoder_init(speex_lib_get_mode(SPEEX_MODEID_WB))) { speex_bits_init(&bits_); }
+  SpeexDecoder() : state_(speex_decoder_init(speex_lib_get_mode(SPEEX_MODEID_WB))) {}
   ~SpeexDecoder() {
     if (state_) speex_decoder_destroy(state_);
-    speex_bits_destroy(&bits_);
   }
   SpeexDecoder(const SpeexDecoder&) = delete;
   SpeexDecoder& operator=(const SpeexDecoder&) = delete;
@@ -28,8 +27,9 @@ class SpeexDecoder {
     speex_decoder_ctl(state_, SPEEX_GET_FRAME_SIZE, &size);
     return size;
   }
-  void start(const std::vector<uint8_t>& data) {
-    speex_bits_read_from(&bits_, reinterpret_cast<const char*>(data.data()), static_cast<int>(data.size()));
+  // Reads from `data` in place (which must outlive the decoding).
+  void start(std::vector<uint8_t>& data) {
+    speex_bits_set_bit_buffer(&bits_, data.data(), static_cast<int>(data.size()));
     total_ = static_cast<int>(data.size()) * 8;
   }
   // 0 for a frame, -1 at the end of a packet, -2 for corrupt data.
@@ -43,7 +43,7 @@ class SpeexDecoder {
 
  private:
   void* state_;
-  SpeexBits bits_;
+  SpeexBits bits_{};
   int total_ = 0;
 };
 

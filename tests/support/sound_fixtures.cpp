@@ -82,9 +82,9 @@ std::vector<uint8_t> encodeSpeex(const std::vector<int16_t>& pcm, int framesPerP
       speex_encode_int(encoder, frame.data(), &bits);
     }
     speex_bits_insert_terminator(&bits);
-    char packet[2000];
-    const int n = speex_bits_write(&bits, packet, sizeof packet);
-    out.insert(out.end(), packet, packet + n);
+    std::vector<char> packet(static_cast<size_t>(speex_bits_nbytes(&bits)));
+    const int n = speex_bits_write(&bits, packet.data(), static_cast<int>(packet.size()));
+    out.insert(out.end(), packet.begin(), packet.begin() + n);
   }
   speex_bits_destroy(&bits);
   speex_encoder_destroy(encoder);
