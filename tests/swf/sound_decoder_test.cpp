@@ -84,10 +84,11 @@ TEST(SoundDecoder, UncompressedAndG711) {
     Decoded d = decode(c.data, c.formatByte);
     EXPECT_TRUE(d.problem.empty());
     EXPECT_EQ(chunkCounts(d.sound()), c.chunks);
-    if (c.chunks.size() == 1 && c.what == std::string("8-bit mono")) EXPECT_EQ(d.sound().chunks()[0], eightBit);
     const std::vector<int16_t> got = test::samples16(d.sound());
     EXPECT_EQ(std::vector<int16_t>(got.begin(), got.begin() + std::min(got.size(), c.first.size())), c.first);
   }
+  // 8-bit samples stay unsigned, as stored.
+  EXPECT_EQ(decode(eightBit, 0x00).sound().chunks().at(0), eightBit);
 }
 
 // ADPCMSOUNDDATA: code size, then per packet the channels' 16-bit samples

@@ -65,7 +65,9 @@ TEST(MediaItems, WaveLayout) {
     EXPECT_EQ(u16At(wave, 34), 8 * c.bytesPerSample);
     EXPECT_EQ(wave.substr(36, 4), "data");
     EXPECT_EQ(u32At(wave, 40), dataBytes);
-    if (dataBytes > 0) EXPECT_EQ(static_cast<uint8_t>(wave.back()), static_cast<uint8_t>(dataBytes - 1));
+    if (dataBytes > 0) {
+      EXPECT_EQ(static_cast<uint8_t>(wave.back()), static_cast<uint8_t>(dataBytes - 1));
+    }
   }
   // A failing stream fails the file.
   test::RecordingStream full(50, 112);
