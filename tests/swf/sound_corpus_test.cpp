@@ -7,7 +7,6 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 #include "model/movie_clip.h"
 #include "model/scene.h"
@@ -102,20 +101,23 @@ TEST(SoundCorpus, GeneratedSoundsMatchTheirReferences) {
   if (test::corpusDir().empty() || !fs::is_directory(folder)) GTEST_SKIP() << "no corpus";
   // <movie>.ref.wav, <movie>.ch<id>.ref.wav, <movie>.stream.ref.wav,
   // <movie>.sprite<id>.stream.ref.wav
-  const std::regex name(R"(([^.]+)(?:\.ch(\d+)|\.(stream)|\.sprite(\d+)\.stream)?\.ref\.wav)");
+  const std::string kSuffix = ".ref.wav";
   int checked = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    std::smatch m;
     const std::string file = entry.path().filename().string();
-    if (!std::regex_match(file, m, name)) continue;
+    if (file.size() <= kSuffix.size() || !file.ends_with(kSuffix)) continue;
+    const std::string base = file.substr(0, file.size() - kSuffix.size());
+    const std::string movieName = base.substr(0, base.find('.'));
+    const std::string key = base.size() > movieName.size() ? base.substr(movieName.size() + 1) : "";
+    const bool stream = key.ends_with("stream");
+    const bool sprite = key.starts_with("sprite");
     SCOPED_TRACE(file);
     Document document(u"movie");
-    ASSERT_EQ(test::convertMovie(folder / (m[1].str() + ".swf"), document), kNoError);
+    ASSERT_EQ(test::convertMovie(folder / (movieName + ".swf"), document), kNoError);
     const Wave ref = readWave(entry.path());
 
     const Sound* sound = nullptr;
     std::vector<int16_t> samples;
-    const bool stream = m[3].matched || m[4].matched;
     if (!stream) {
       // An event sound: the one of the reference's format closest in length.
       size_t bestDistance = SIZE_MAX;
@@ -136,7 +138,7 @@ TEST(SoundCorpus, GeneratedSoundsMatchTheirReferences) {
       const Timeline* timeline = document.scenes.at(0).get();
       for (const auto& [number, symbol] : document.library)
         if (auto* clip = dynamic_cast<const MovieClip*>(symbol.get());
-            m[4].matched && clip && clip->timeline() && clip->timeline()->findLayer(u"Stream Sound Layer"))
+            sprite && clip && clip->timeline() && clip->timeline()->findLayer(u"Stream Sound Layer"))
           timeline = clip->timeline();
       samples = streamSamples(document, *timeline, sound);
     }
