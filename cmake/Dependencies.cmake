@@ -3,18 +3,26 @@ find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(Threads REQUIRED)
 
-# LAME ships neither a CMake package nor (on Debian) a usable pkg-config
-# file for its decoder, so find the header and the library directly.
-find_path(LAME_INCLUDE_DIR lame/lame.h REQUIRED)
-find_library(LAME_LIBRARY NAMES mp3lame libmp3lame REQUIRED)
-add_library(tessaport::lame UNKNOWN IMPORTED)
-set_target_properties(tessaport::lame PROPERTIES
-  IMPORTED_LOCATION "${LAME_LIBRARY}"
-  INTERFACE_INCLUDE_DIRECTORIES "${LAME_INCLUDE_DIR}")
-if(NOT WIN32)
-  # The static libmp3lame needs libm.
-  set_property(TARGET tessaport::lame APPEND PROPERTY INTERFACE_LINK_LIBRARIES m)
-endif()
+# A codec library found by its header and library file (LAME and Speex
+# ship no CMake package, and Debian's libmp3lame no usable pkg-config file
+# for its decoder), as the imported target tessaport::<name>. Their static
+# builds need libm outside Windows.
+function(tessaport_find_codec name prefix header)
+  find_path(${prefix}_INCLUDE_DIR ${header} REQUIRED)
+  find_library(${prefix}_LIBRARY NAMES ${ARGN} REQUIRED)
+  add_library(tessaport::${name} UNKNOWN IMPORTED GLOBAL)
+  set_target_properties(tessaport::${name} PROPERTIES
+    IMPORTED_LOCATION "${${prefix}_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${${prefix}_INCLUDE_DIR}")
+  if(NOT WIN32)
+    set_property(TARGET tessaport::${name} APPEND PROPERTY INTERFACE_LINK_LIBRARIES m)
+  endif()
+endfunction()
+
+# LAME's decoder (hip) and libspeex (cross-built for Windows by
+# scripts/setup-windows.sh).
+tessaport_find_codec(lame LAME lame/lame.h mp3lame libmp3lame)
+tessaport_find_codec(speex SPEEX speex/speex.h speex libspeex)
 
 if(TESSAPORT_BUILD_TESTS)
   find_package(GTest CONFIG REQUIRED)

@@ -213,12 +213,6 @@ void SwfPlayList::streamBlock(std::vector<uint8_t> data) {
   stream_->blocks.push_back({std::move(data), frameCount_});
 }
 
-void SwfPlayList::flushSoundStream() {
-  // Decoding the blocks and cutting them into sounds needs the sound
-  // decoders; until they exist the blocks are dropped.
-  stream_.reset();
-}
-
 // ---- End of the timeline
 
 void SwfPlayList::finish() {

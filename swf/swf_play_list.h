@@ -89,8 +89,9 @@ class SwfPlayList {
   // The layer for streaming sound, made on first use; put into the
   // timeline by finish().
   Layer& streamSoundLayer();
-  // Ends the stream. Its blocks are to become sounds on the stream sound
-  // layer; until the sound decoders exist they are dropped.
+  // Ends the stream: its blocks are decoded as one sound and cut, along
+  // the runs of consecutive frames that have blocks, into sounds on the
+  // stream sound layer (sound_stream_flush.cpp).
   void flushSoundStream();
 
   // After the timeline's last tag: writes the keyframes of every object

@@ -63,14 +63,14 @@ constexpr std::array<TagEntry, kTableSize> makeTable() {
   set(kTagDefineText2, nullptr, 2);      // tags::defineText
   set(kTagDefineEditText, nullptr);      // tags::defineEditText
 
-  set(kTagDefineSound, nullptr);         // tags::defineSound
-  set(kTagStartSound, nullptr, 1);       // tags::startSound
-  set(kTagStartSound2, nullptr, 2);      // tags::startSound
-  set(kTagSoundStreamHead, nullptr);     // tags::soundStreamHead
-  set(kTagSoundStreamHead2, nullptr);    // tags::soundStreamHead
-  set(kTagSoundStreamBlock, nullptr);    // tags::soundStreamBlock
-  set(kTagDefineVideoStream, nullptr);   // tags::defineVideoStream
-  set(kTagVideoFrame, nullptr);          // tags::videoFrame
+  set(kTagDefineSound, tags::defineSound);
+  set(kTagStartSound, tags::startSound, 1);
+  set(kTagStartSound2, tags::startSound, 2);
+  set(kTagSoundStreamHead, tags::soundStreamHead);
+  set(kTagSoundStreamHead2, tags::soundStreamHead);
+  set(kTagSoundStreamBlock, tags::soundStreamBlock);
+  set(kTagDefineVideoStream, tags::defineVideoStream);
+  set(kTagVideoFrame, tags::videoFrame);
 
   set(kTagDefineButton, nullptr, 1);      // tags::defineButton
   set(kTagDefineButton2, nullptr, 2);     // tags::defineButton

@@ -1,12 +1,14 @@
 // Media and font items of the library sections, and embedded assets.
+#include "model/sound.h"
+#include "model/video.h"
 #include "xfl/xfl_dom_writer.h"
 
 namespace orvex {
 
-bool XflDOMWriter::writeMediaItem(const Symbol&) {
-  // Bitmaps ("DOMBitmapItem" with LIBRARY/<name>.png), sounds
-  // ("DOMSoundItem" with LIBRARY/<name>.wav) and videos ("DOMVideoItem"
-  // with bin/<name>.dat) are not decoded yet: no item is written.
+bool XflDOMWriter::writeMediaItem(const Symbol& symbol) {
+  // Bitmaps ("DOMBitmapItem" with LIBRARY/<name>.png) are not decoded yet.
+  if (const auto* sound = dynamic_cast<const Sound*>(&symbol)) return writeSoundItem(*sound);
+  if (const auto* video = dynamic_cast<const Video*>(&symbol)) return writeVideoItem(*video);
   return ok();
 }
 

@@ -34,7 +34,9 @@
 
 namespace orvex {
 
+class Sound;
 class Statement;
+class Video;
 class XflWriter;
 
 class XflDOMWriter : public XmlWriter {
@@ -111,6 +113,12 @@ class XflDOMWriter : public XmlWriter {
   bool writeGradientFill(const GradientFill& fill);
   bool writeGradientFilter(std::u16string_view element, const GradientFilter& filter);
   bool writeMediaItem(const Symbol& symbol);
+  // "DOMSoundItem" and LIBRARY/<fileName> (sound_item_dom.cpp).
+  bool writeSoundItem(const Sound& sound);
+  bool writeSoundFile(const Sound& sound, std::u16string_view fileName);
+  // "DOMVideoItem" and bin/<fileName> (video_item_dom.cpp).
+  bool writeVideoItem(const Video& video);
+  bool writeVideoFile(const Video& video, std::u16string_view fileName);
   bool writeFontItem(const Symbol& symbol);
   bool writeAssetFile(const Symbol& symbol);
   // The file name (without extension) for an item named `name`: safe for

@@ -522,22 +522,25 @@ TEST(DisplayList, SpecialLayers) {
   playList.finish();
 
   const auto layers = test::allLayers(timeline);
-  ASSERT_EQ(names(layers), (std::vector<std::u16string>{u"Label Layer 1", u"Action Layer", u"Event Sound Layer 2",
-                                                        u"Event Sound Layer 1"}));
+  // Each stream becomes its sound: the MP3 one in frames 13 and 14, cut
+  // short by the ADPCM one that starts in frame 14.
+  ASSERT_EQ(names(layers), (std::vector<std::u16string>{u"Label Layer 1", u"Action Layer", u"Stream Sound Layer",
+                                                        u"Event Sound Layer 2", u"Event Sound Layer 1"}));
+  EXPECT_EQ(test::spans(*layers[2]), (Spans{{0, 13}, {13, 1}, {14, 1}}));
   EXPECT_EQ(test::spans(*layers[1]), (Spans{{0, 1}, {1, 11}, {12, 1}}));
   ASSERT_NE(layers[1]->clipAt(2)->script, nullptr);
   // The first sound plays on until the next one of its layer.
-  const Layer& sounds = *layers[3];
+  const Layer& sounds = *layers[4];
   ASSERT_EQ(test::spans(sounds), (Spans{{0, 11}, {11, 1}}));
   EXPECT_EQ(sounds.clipAt(0)->sound, 7);
   EXPECT_EQ(sounds.clipAt(1)->sound, 0);
   ASSERT_NE(sounds.clipAt(1)->soundInfo, nullptr);
   EXPECT_EQ(sounds.clipAt(1)->soundInfo->loopCount, 3);
-  EXPECT_EQ(test::spans(*layers[2]), (Spans{{0, 1}}));
-  EXPECT_EQ(layers[2]->clipAt(0)->soundInfo->loopCount, 2);
-  // The timeline spans every frame shown: its first layer is padded.
-  EXPECT_EQ(timeline.endFrame(), 14u);
-  EXPECT_EQ(test::spans(*layers[0]), (Spans{{0, 1}, {1, 13}}));
+  EXPECT_EQ(test::spans(*layers[3]), (Spans{{0, 1}}));
+  EXPECT_EQ(layers[3]->clipAt(0)->soundInfo->loopCount, 2);
+  // The timeline spans every frame shown, here with the stream sound of
+  // the frame being built.
+  EXPECT_EQ(timeline.endFrame(), 15u);
 }
 
 TEST(DisplayList, SpriteTimelinesNestedDeeply) {
