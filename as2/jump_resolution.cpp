@@ -1,0 +1,93 @@
+// A jump that left the range it was evaluated in: out of a loop it is a
+// break or continue, at the end of a then-part it skips the else-part, and
+// anywhere else it leaves the script.
+#include "as2/pseudo_statements.h"
+#include "as2/structure_steps.h"
+
+namespace orvex::as2 {
+namespace {
+
+struct LoopExit {
+  bool found = false;
+  bool isContinue = false;
+};
+
+// Climbs from `parent` to the loop the jump to `target` leaves or
+// continues. A for loop whose step is still its last child takes that
+// statement as its step when the jump goes there.
+LoopExit enclosingLoop(Statement* parent, int32_t target) {
+  for (Statement* s = parent; s; s = s->parent()) {
+    Statement* last = s->lastChild();
+    switch (s->kind()) {
+      case StatementKind::For:
+        if (!last) break;
+        if (last->end <= target) return {true, target < s->end};
+        if (!s->step() && !last->hasChildren() && (!last->previous() || last->previous()->end <= target)) {
+          s->setStep(s->unlinkChild(last));
+          return {true, true};
+        }
+        break;
+      case StatementKind::DoWhile:
+        if (last && last->end <= target) return {true, target < s->end};
+        break;
+      case StatementKind::While:
+        if (s->end <= target) return {true, false};
+        break;
+      case StatementKind::ForIn:
+        if (last && last->end <= target) return {true, false};
+        break;
+      default: break;
+    }
+  }
+  return {};
+}
+
+// Replaces `j` by `by` and gives the walk's next statement.
+Statement* replaceJump(Statement& j, StatementPtr by, const Statement& root) {
+  by->begin = j.begin;
+  by->end = j.end;
+  Statement& parent = *j.parent();
+  Statement* made = parent.insertBefore(std::move(by), &j);
+  parent.removeChild(&j);
+  return nextAfterSubtree(*made, root);
+}
+
+bool isBreakOrContinue(const Statement* s) {
+  return s && (s->is(StatementKind::Break) || s->is(StatementKind::Continue));
+}
+
+}  // namespace
+
+Statement* resolveJump(Statement& j, const Statement& root) {
+  const int32_t target = jumpTarget(j);
+  Statement* parent = j.parent();
+  const LoopExit loop = enclosingLoop(parent, target);
+  auto loopJump = [&loop] { return loop.isContinue ? makeContinue() : makeBreak(); };
+  if (loop.found && !isBreakOrContinue(j.previous())) return replaceJump(j, loopJump(), root);
+
+  const bool closesThenPart = (parent->is(StatementKind::If) || parent->is(StatementKind::ElseIf)) &&
+                              parent->lastChild() == &j && parent->parent() && target <= parent->parent()->end;
+  if (closesThenPart) {
+    Statement& list = *parent->parent();
+    parent->removeChild(&j);
+    Statement* n = parent->next();
+    if (n) {
+      Statement* f = n;
+      while (f && f->begin < target) f = f->next();
+      const bool nJumpsThere = n->lastChild() && isJump(*n->lastChild()) && jumpTarget(*n->lastChild()) == target;
+      if (n->is(StatementKind::If) && (nJumpsThere || f == n->next())) {
+        n->setKind(StatementKind::ElseIf);
+      } else if (n != f) {
+        StatementPtr owned = makeElse();
+        owned->begin = n->begin;
+        owned->end = target;
+        Statement* elsePart = list.insertBefore(std::move(owned), n);
+        Statement::moveSiblings(n, f, elsePart, nullptr);
+      }
+    }
+    return nextAfterSubtree(*parent, root);
+  }
+  return replaceJump(j, loop.found ? loopJump() : makeReturn(nullptr), root);
+}
+
+}  // namespace orvex::as2

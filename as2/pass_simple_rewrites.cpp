@@ -1,0 +1,98 @@
+// Passes 3, 5 and 6: small rewrites of single statements.
+#include "as2/evaluate_helpers.h"
+#include "as2/passes.h"
+#include "as2/structure_steps.h"
+
+namespace orvex::as2 {
+namespace {
+
+Statement* nextInTree(Statement& s, const Statement& root) {
+  return s.hasChildren() ? s.firstChild() : nextAfterSubtree(s, root);
+}
+
+bool insideForIn(const Statement& s, const Statement& root) {
+  for (const Statement* p = s.parent(); p && p != &root; p = p->parent())
+    if (p->is(StatementKind::ForIn)) return true;
+  return false;
+}
+
+// Children of an else that form exactly one if / else if / else chain.
+bool isSingleChain(const Statement& elsePart) {
+  const Statement* c = elsePart.firstChild();
+  if (!c || !(c->is(StatementKind::If) || c->is(StatementKind::ElseIf))) return false;
+  for (c = c->next(); c; c = c->next()) {
+    if (c->is(StatementKind::ElseIf)) continue;
+    return c->is(StatementKind::Else) && !c->next();
+  }
+  return true;
+}
+
+// x = x + 1 as x++, x = x - 1 as x--; null when `s` is neither.
+StatementPtr incrementOf(Statement& s) {
+  if (!s.is(StatementKind::Assign) || !s.value() || !s.target()) return nullptr;
+  const OperatorNode* node = s.value()->operatorNode();
+  if (!node || (node->code != OperatorCode::Add && node->code != OperatorCode::Subtract)) return nullptr;
+  if (!node->a || !node->b || !node->a->equals(*s.target())) return nullptr;
+  if (!node->b->is(OperandKind::Integer) || node->b->integerValue() != 1) return nullptr;
+  const OperatorCode code = node->code == OperatorCode::Add ? OperatorCode::PostIncrement : OperatorCode::PostDecrement;
+  StatementPtr made = makeExprStmt(makeOperator(code, s.target()->clone()));
+  made->begin = s.begin;
+  made->end = s.end;
+  return made;
+}
+
+}  // namespace
+
+void dropForInCleanup(Statement& root) {
+  Statement* s = root.firstChild();
+  while (s) {
+    Statement* next = nextInTree(*s, root);
+    if (s->is(StatementKind::DoWhile) && !s->hasChildren() && s->next() && s->next()->is(StatementKind::Return) &&
+        insideForIn(*s, root)) {
+      next = s->next();
+      s->parent()->removeChild(s);
+    }
+    s = next;
+  }
+}
+
+void flattenElseIf(Statement& root) {
+  Statement* s = root.firstChild();
+  while (s) {
+    if (s->is(StatementKind::Else) && isSingleChain(*s)) {
+      Statement* first = s->firstChild();
+      first->setKind(StatementKind::ElseIf);
+      Statement::moveSiblings(first, nullptr, s->parent(), s);
+      s->parent()->removeChild(s);
+      s = first;
+      continue;
+    }
+    s = nextInTree(*s, root);
+  }
+}
+
+void finalTouches(Statement& root) {
+  Statement* s = root.firstChild();
+  while (s) {
+    if (s->is(StatementKind::CallStmt) && calleeText(*s) == u"play" && s->previous() &&
+        s->previous()->is(StatementKind::CallStmt) && calleeText(*s->previous()) == u"gotoAndStop" &&
+        s->previous()->call()->callee->is(OperandKind::Identifier)) {
+      s->previous()->call()->callee = makeIdentifier(u"gotoAndPlay", NameRole::FunctionName);
+      Statement* next = nextAfterSubtree(*s, root);
+      s->parent()->removeChild(s);
+      s = next;
+      continue;
+    }
+    if (StatementPtr increment = incrementOf(*s)) {
+      Statement* made = s->parent()->insertBefore(std::move(increment), s);
+      s->parent()->removeChild(s);
+      s = made;
+    }
+    if (s->is(StatementKind::For) && s->step()) {
+      if (StatementPtr increment = incrementOf(*s->step())) s->setStep(std::move(increment));
+    }
+    s = nextInTree(*s, root);
+  }
+}
+
+}  // namespace orvex::as2

@@ -1,0 +1,17 @@
+#include "as2/passes.h"
+
+#include "as2/decompiler.h"
+
+namespace orvex::as2 {
+
+void runPasses(Decompiler& decompiler) {
+  Statement& root = decompiler.root();
+  buildTellTargets(root);
+  resolveJumps(root);
+  dropForInCleanup(root);
+  eliminateTemporaries(root, decompiler.temporaryLimit());
+  flattenElseIf(root);
+  finalTouches(root);
+}
+
+}  // namespace orvex::as2

@@ -1,0 +1,24 @@
+#include "as2/pseudo_statements.h"
+
+namespace orvex::as2 {
+
+StatementPtr makeJump(int32_t target) {
+  return makeCallStmt(String(kJump), makeUnsignedInteger(static_cast<uint32_t>(target)));
+}
+
+bool isJump(const Statement& statement) { return statement.isCallTo(kJump); }
+
+int32_t jumpTarget(const Statement& statement) {
+  const CallNode* call = statement.call();
+  if (!call || call->arguments.empty() || !call->arguments[0]) return 0;
+  return static_cast<int32_t>(call->arguments[0]->unsignedValue());
+}
+
+bool isSetTarget(const Statement& statement) { return statement.isCallTo(kSetTarget); }
+
+bool isPseudoStatement(const Statement& statement) {
+  return statement.isCallTo(kJump) || statement.isCallTo(kSetTarget) || statement.isCallTo(kExtends) ||
+         statement.isCallTo(kImplements);
+}
+
+}  // namespace orvex::as2
