@@ -84,15 +84,11 @@ void Context::spillEntry(OperandPtr& entry) {
 }
 
 void Context::spillStack() {
-  constexpr OperandMask kStable =
-      maskOf(OperandKind::Undefined, OperandKind::Null, OperandKind::True, OperandKind::False, OperandKind::Float,
-             OperandKind::Double, OperandKind::Integer, OperandKind::UnsignedInteger, OperandKind::Byte,
-             OperandKind::StringLiteral, OperandKind::NamespaceLiteral, OperandKind::Temporary);
   // Entries of the outer stack come from before this range: only our own
   // can need it.
   for (OperandPtr& entry : stack_) {
     if (!inRange(entry->position)) continue;
-    if (entry->isAnyOf(kStable) || isKnownName(*entry)) continue;
+    if (entry->is(OperandKind::Temporary) || isConstantOrKnownName(*entry)) continue;
     spillEntry(entry);
   }
 }

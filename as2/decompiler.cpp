@@ -29,7 +29,7 @@ std::vector<Decompiler::Register> Decompiler::saveRegisters() const {
   std::vector<Register> saved;
   saved.reserve(registers_.size());
   for (const Register& r : registers_)
-    saved.push_back({r.name ? r.name->clone() : nullptr, r.value ? r.value->clone() : nullptr});
+    saved.push_back({r.name ? r.name->clone() : nullptr, r.value ? r.value->clone() : nullptr, r.declaredByFor});
   return saved;
 }
 

@@ -78,9 +78,18 @@ class Decompiler {
   const Operand* registerValue(uint8_t r) const { return r < registers_.size() ? registers_[r].value.get() : nullptr; }
   void setRegisterName(uint8_t r, OperandPtr name) { slot(r).name = std::move(name); }
   void setRegisterValue(uint8_t r, OperandPtr value) { slot(r).value = std::move(value); }
+  bool registerDeclaredByFor(uint8_t r) const { return r < registers_.size() && registers_[r].declaredByFor; }
+  void setRegisterDeclaredByFor(uint8_t r, bool value) { slot(r).declaredByFor = value; }
+  // In a DefineFunction2 body registers hold the function's own local
+  // variables: they are never folded away.
+  bool keepsRegisterVariables() const { return keepsRegisterVariables_; }
+  void keepRegisterVariables() { keepsRegisterVariables_ = true; }
   struct Register {
     OperandPtr name;
     OperandPtr value;
+    // Declared by the init of a for loop: the next loop declares it again,
+    // as for (var i = ...) is written.
+    bool declaredByFor = false;
   };
   // A copy of the register table, for a trial evaluation to put back.
   std::vector<Register> saveRegisters() const;
@@ -98,6 +107,7 @@ class Decompiler {
   Context context_;
   int32_t nextTemporary_ = kFirstTemporary;
   std::vector<Register> registers_;
+  bool keepsRegisterVariables_ = false;
 };
 
 // Evaluates the records of `context`'s range in order into its current

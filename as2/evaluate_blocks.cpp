@@ -4,6 +4,7 @@
 
 #include "as2/decompiler.h"
 #include "as2/evaluate.h"
+#include "as2/names.h"
 
 namespace orvex::as2::evaluate {
 namespace {
@@ -67,7 +68,7 @@ Task tryBlock(Context& context, const ActionRecord& record) {
       context.decompiler().setRegisterName(t.catchRegister, variable->clone());
       context.decompiler().setRegisterValue(t.catchRegister, variable->clone());
     } else {
-      variable = makeIdentifier(t.catchName, NameRole::LocalName);
+      variable = makeIdentifier(declarableName(t.catchName), NameRole::LocalName);
     }
     Statement* catchStatement = appendBlock(context, makeCatch(std::move(variable), nullptr), tryEnd, catchEnd);
     if (!co_await evaluateRange(context, *catchStatement, tryEnd, catchEnd)) co_return false;

@@ -8,6 +8,7 @@
 #include "as2/decompiler.h"
 #include "as2/evaluate.h"
 #include "as2/evaluate_switch.h"
+#include "as2/names.h"
 #include "as2/pseudo_statements.h"
 
 namespace orvex::as2::evaluate {
@@ -127,6 +128,10 @@ bool closeLoopAtHead(Context& context, Statement* head, int32_t target) {
     head->setStep(std::move(stepStatement));
     head->begin = head->init()->begin;
     head->end = context.currentIndex + 1;
+    // for (var i = 0; ...): the next loop over i declares it again.
+    const Operand* variable = head->init()->is(StatementKind::VarDecl) ? head->init()->name().get() : nullptr;
+    if (variable && variable->is(OperandKind::Temporary) && variable->temporaryNumber() < Decompiler::kFirstTemporary)
+      context.decompiler().setRegisterDeclaredByFor(static_cast<uint8_t>(variable->temporaryNumber()), true);
     return true;
   }
   if (parent->is(StatementKind::ForIn) && parent->firstChild() && parent->firstChild()->begin >= target) return false;
@@ -258,17 +263,29 @@ Task enumerate(Context& context, const ActionRecord&) {
     if (values.size() == 2 && values[1].type == PushValue::Type::Register && values[1].integer == r &&
         values[0].type != PushValue::Type::Register &&
         (assign == ActionCode::SetVariable || assign == ActionCode::DefineLocal)) {
-      // The name may come from the constant pool: evaluate the push alone.
+      // name = r (a variable) or var name = r (a local of a function).
       Context scratch(context, context.current(), test + 1, test + 2);
       scratch.currentIndex = test + 1;
       push(scratch, records[test + 1]);
       scratch.pop();
       OperandPtr name = scratch.pop();
-      if (name->is(OperandKind::StringLiteral) && name->makeIdentifier(NameRole::LocalName)) {
+      if (name->is(OperandKind::StringLiteral) && isValidIdentifier(name->text.view())) {
+        name->makeIdentifier(NameRole::LocalName);
         variable = std::move(name);
         declared = assign == ActionCode::DefineLocal;
         bodyStart = test + 3;
       }
+    } else if (values.size() == 1 && values[0].type == PushValue::Type::Register && values[0].integer == r &&
+               records[test + 2].action() == ActionCode::StoreRegister && test + 3 < exit - 1 &&
+               records[test + 3].action() == ActionCode::Pop) {
+      // r2 = r: a register variable of a function.
+      const uint8_t k = records[test + 2].as<ActionStoreRegister>().registerNumber;
+      Decompiler& decompiler = context.decompiler();
+      declared = !decompiler.registerName(k);
+      if (declared) decompiler.setRegisterName(k, makeTemporary(k));
+      decompiler.setRegisterValue(k, decompiler.registerName(k)->clone());
+      variable = decompiler.registerName(k)->clone();
+      bodyStart = test + 4;
     }
   }
   if (!variable) {

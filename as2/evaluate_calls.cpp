@@ -80,11 +80,13 @@ bool initObject(Context& context, const ActionRecord& record) {
   int32_t count;
   if (!popCount(context, record, count)) return false;
   auto object = std::make_unique<Object>();
-  object->entries.reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
+  object->entries.resize(static_cast<size_t>(count));
+  // The pairs were pushed in the order they are written: the first popped
+  // is the last.
+  for (int32_t i = count - 1; i >= 0; --i) {
     OperandPtr value = context.pop();
     OperandPtr name = asName(context.pop(), NameRole::PropertyName);
-    object->entries.push_back({std::move(name), std::move(value)});
+    object->entries[static_cast<size_t>(i)] = {std::move(name), std::move(value)};
   }
   context.push(makeObjectLiteral(std::move(object)));
   return true;

@@ -2,6 +2,7 @@
 // with registers preloaded as DefineFunction2 says.
 #include "as2/decompiler.h"
 #include "as2/evaluate.h"
+#include "as2/names.h"
 
 namespace orvex::as2::evaluate {
 namespace {
@@ -26,8 +27,9 @@ void preloadRegisters(Decompiler& decompiler, const ActionDefineFunction& f) {
   }
   for (const auto& parameter : f.parameters) {
     if (parameter.registerNumber == 0) continue;
-    decompiler.setRegisterName(parameter.registerNumber, makeIdentifier(parameter.name, NameRole::LocalName));
-    decompiler.setRegisterValue(parameter.registerNumber, makeIdentifier(parameter.name, NameRole::LocalName));
+    const String name = declarableName(parameter.name);
+    decompiler.setRegisterName(parameter.registerNumber, makeIdentifier(name, NameRole::LocalName));
+    decompiler.setRegisterValue(parameter.registerNumber, makeIdentifier(name, NameRole::LocalName));
   }
 }
 
@@ -39,7 +41,10 @@ Task defineFunction(Context& context, const ActionRecord& record) {
   bool processed;
   {
     Decompiler nested(context.decompiler().session(), *body, f.body, context.constantPool());
-    if (f.isVersion2()) preloadRegisters(nested, f);
+    if (f.isVersion2()) {
+      nested.keepRegisterVariables();
+      preloadRegisters(nested, f);
+    }
     processed = co_await nested.process();
   }
   // Told apart from other function literals by where its code lies.
@@ -49,12 +54,12 @@ Task defineFunction(Context& context, const ActionRecord& record) {
   auto function = std::make_unique<Function>();
   function->body = std::move(body);
   for (const auto& parameter : f.parameters)
-    function->parameters.push_back({makeIdentifier(parameter.name, NameRole::LocalName), nullptr});
+    function->parameters.push_back({makeIdentifier(declarableName(parameter.name), NameRole::LocalName), nullptr});
   // A function that failed keeps what was decompiled of it.
   if (f.name.empty())
     context.push(makeFunctionLiteral(std::move(function)));
   else
-    context.append(makeFunctionDecl(makeIdentifier(f.name, NameRole::FunctionName), std::move(function)));
+    context.append(makeFunctionDecl(makeIdentifier(declarableName(f.name), NameRole::FunctionName), std::move(function)));
   co_return processed;
 }
 

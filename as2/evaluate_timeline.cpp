@@ -12,6 +12,21 @@ Statement* appendCall(Context& context, String name, std::vector<OperandPtr> arg
   return context.append(makeCallStmt(std::move(name), std::move(arguments)));
 }
 
+// fscommand(command, arguments) is compiled as a GetURL of the address
+// "FSCommand:" + command.
+constexpr std::u16string_view kFSCommand = u"FSCommand:";
+
+// The command of an address that starts with "FSCommand:", or null.
+OperandPtr fsCommandOf(const Operand& url) {
+  if (url.is(OperandKind::StringLiteral) && url.text.view().starts_with(kFSCommand))
+    return makeStringLiteral(String(url.text.view().substr(kFSCommand.size())));
+  const OperatorNode* add = url.operatorNode();
+  if (add && add->code == OperatorCode::Add && add->a && add->b && add->a->is(OperandKind::StringLiteral) &&
+      add->a->text == kFSCommand)
+    return add->b->clone();
+  return nullptr;
+}
+
 }  // namespace
 
 bool movieCall(Context& context, const ActionRecord& record) {
@@ -56,6 +71,12 @@ bool gotoFrame2(Context& context, const ActionRecord& record) {
 
 bool getURL(Context& context, const ActionRecord& record) {
   const auto& get = record.as<ActionGetURL>();
+  if (get.url.view().starts_with(kFSCommand)) {
+    std::vector<OperandPtr> arguments = argumentsOf(makeStringLiteral(String(get.url.view().substr(kFSCommand.size()))));
+    if (!get.target.empty()) arguments.push_back(makeStringLiteral(get.target));
+    appendCall(context, u"fscommand", std::move(arguments));
+    return true;
+  }
   appendCall(context, u"getURL", argumentsOf(makeStringLiteral(get.url), makeStringLiteral(get.target)));
   return true;
 }
@@ -65,8 +86,14 @@ bool getURL2(Context& context, const ActionRecord& record) {
   OperandPtr target = context.pop();
   OperandPtr url = context.pop();
   context.spillStack();
-  std::vector<OperandPtr> arguments = argumentsOf(std::move(url), std::move(target));
   const uint8_t method = flags & ActionGetURL2::kMethodMask;
+  if (method == 0 && !(flags & (ActionGetURL2::kLoadVariables | ActionGetURL2::kLoadTarget))) {
+    if (OperandPtr command = fsCommandOf(*url)) {
+      appendCall(context, u"fscommand", argumentsOf(std::move(command), std::move(target)));
+      return true;
+    }
+  }
+  std::vector<OperandPtr> arguments = argumentsOf(std::move(url), std::move(target));
   if (method != 0) arguments.push_back(makeStringLiteral(method == 1 ? u"GET" : u"POST"));
   const char16_t* name = (flags & ActionGetURL2::kLoadVariables) ? u"loadVariables"
                          : (flags & ActionGetURL2::kLoadTarget)  ? u"loadMovie"

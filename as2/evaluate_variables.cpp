@@ -63,7 +63,7 @@ bool pop(Context& context, const ActionRecord&) {
 
 bool pushDuplicate(Context& context, const ActionRecord&) {
   OperandPtr value = context.pop();
-  if (!value->is(OperandKind::Temporary)) {
+  if (!value->is(OperandKind::Temporary) && !isConstantOrKnownName(*value)) {
     // The value is computed once: keep it in a temporary read twice.
     OperandPtr temporary = context.newTemporary();
     temporary->position = value->position;
@@ -188,11 +188,12 @@ bool storeRegister(Context& context, const ActionRecord& record) {
   } else {
     OperandPtr target = name ? name->clone() : makeTemporary(r);
     target->position = context.currentIndex;
-    if (name) {
+    if (name && !decompiler.registerDeclaredByFor(r)) {
       context.append(makeAssign(std::move(value), target->clone()));
     } else {
       context.append(makeVarDecl(std::move(value), target->clone(), nullptr));
-      decompiler.setRegisterName(r, target->clone());
+      if (!name) decompiler.setRegisterName(r, target->clone());
+      decompiler.setRegisterDeclaredByFor(r, false);
     }
     context.spillReadsOf(*target);
     pushed = std::move(target);

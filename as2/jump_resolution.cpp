@@ -8,7 +8,7 @@ namespace orvex::as2 {
 namespace {
 
 struct LoopExit {
-  bool found = false;
+  Statement* loop = nullptr;
   bool isContinue = false;
 };
 
@@ -21,20 +21,20 @@ LoopExit enclosingLoop(Statement* parent, int32_t target) {
     switch (s->kind()) {
       case StatementKind::For:
         if (!last) break;
-        if (last->end <= target) return {true, target < s->end};
+        if (last->end <= target) return {s, target < s->end};
         if (!s->step() && !last->hasChildren() && (!last->previous() || last->previous()->end <= target)) {
           s->setStep(s->unlinkChild(last));
-          return {true, true};
+          return {s, true};
         }
         break;
       case StatementKind::DoWhile:
-        if (last && last->end <= target) return {true, target < s->end};
+        if (last && last->end <= target) return {s, target < s->end};
         break;
       case StatementKind::While:
-        if (s->end <= target) return {true, false};
+        if (s->end <= target) return {s, false};
         break;
       case StatementKind::ForIn:
-        if (last && last->end <= target) return {true, false};
+        if (last && last->end <= target) return {s, false};
         break;
       default: break;
     }
@@ -63,10 +63,14 @@ Statement* resolveJump(Statement& j, const Statement& root) {
   Statement* parent = j.parent();
   const LoopExit loop = enclosingLoop(parent, target);
   auto loopJump = [&loop] { return loop.isContinue ? makeContinue() : makeBreak(); };
-  if (loop.found && !isBreakOrContinue(j.previous())) return replaceJump(j, loopJump(), root);
-
   const bool closesThenPart = (parent->is(StatementKind::If) || parent->is(StatementKind::ElseIf)) &&
                               parent->lastChild() == &j && parent->parent() && target <= parent->parent()->end;
+  // if (a) { ...; continue; } rest, directly in the loop, with the continue
+  // landing after the rest: written so, it is an if/else.
+  const bool elseRatherThanContinue = closesThenPart && loop.loop && loop.isContinue && parent->next() &&
+                                      loop.loop == parent->parent() && target >= loop.loop->lastChild()->end;
+  if (loop.loop && !isBreakOrContinue(j.previous()) && !elseRatherThanContinue) return replaceJump(j, loopJump(), root);
+
   if (closesThenPart) {
     Statement& list = *parent->parent();
     parent->removeChild(&j);
@@ -87,7 +91,7 @@ Statement* resolveJump(Statement& j, const Statement& root) {
     }
     return nextAfterSubtree(*parent, root);
   }
-  return replaceJump(j, loop.found ? loopJump() : makeReturn(nullptr), root);
+  return replaceJump(j, loop.loop ? loopJump() : makeReturn(nullptr), root);
 }
 
 }  // namespace orvex::as2

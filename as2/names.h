@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/string.h"
 #include "code/operand.h"
 
 namespace orvex::as2 {
@@ -15,12 +16,21 @@ namespace orvex::as2 {
 // names, so the source keeps them as strings).
 bool isValidIdentifier(std::u16string_view text);
 
+// `name` when it is a valid identifier; otherwise a valid one made from it
+// ("_" first, other characters as "_"), for names that must be declared
+// (functions, parameters, catch variables).
+String declarableName(const String& name);
+
 // Names whose value never changes while a script runs: "this", "_root",
 // "_global", "_parent", "super", "arguments", "_accProps", "__e", "_level"
 // followed by digits, "__prop" optionally followed by digits.
 bool isKnownName(std::u16string_view text);
 // An Identifier operand holding a known name.
 bool isKnownName(const Operand& operand);
+
+// A literal constant (undefined, null, a boolean, a number, a string) or
+// a known name: a value that reads the same wherever it is read.
+bool isConstantOrKnownName(const Operand& operand);
 
 // The name of GetProperty/SetProperty index 0 to 21 ("_x" ... "_ymouse"),
 // or an empty view for any other index.

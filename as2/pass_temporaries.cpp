@@ -62,15 +62,6 @@ bool insideLoop(const Statement& s, const Statement& root) {
   return false;
 }
 
-bool isConstantOrKnownName(const Operand* v) {
-  if (!v) return true;
-  constexpr OperandMask kConstants =
-      maskOf(OperandKind::Undefined, OperandKind::Null, OperandKind::True, OperandKind::False, OperandKind::Float,
-             OperandKind::Double, OperandKind::Integer, OperandKind::UnsignedInteger, OperandKind::Byte,
-             OperandKind::StringLiteral, OperandKind::NamespaceLiteral);
-  return v->isAnyOf(kConstants) || isKnownName(*v);
-}
-
 // A statement that evaluates `value` for its side effects alone.
 StatementPtr statementFor(OperandPtr value) {
   if (value->is(OperandKind::Call)) {
@@ -84,7 +75,8 @@ StatementPtr statementFor(OperandPtr value) {
 
 class TemporaryFolder {
  public:
-  TemporaryFolder(Statement& root, int32_t limit) : root_(root), entries_(static_cast<size_t>(limit)) {}
+  TemporaryFolder(Statement& root, int32_t limit, int32_t firstFoldable)
+      : root_(root), entries_(static_cast<size_t>(limit)), firstFoldable_(firstFoldable) {}
 
   void run() {
     backward();
@@ -96,6 +88,10 @@ class TemporaryFolder {
   Entry* entry(const Operand& temporary) {
     const int32_t n = temporary.temporaryNumber();
     return n >= 0 && static_cast<size_t>(n) < entries_.size() ? &entries_[static_cast<size_t>(n)] : nullptr;
+  }
+  // The entry of a temporary that may be folded away.
+  Entry* foldable(const Operand& temporary) {
+    return temporary.temporaryNumber() >= firstFoldable_ ? entry(temporary) : nullptr;
   }
 
   // Where a statement's operands went after it was folded away.
@@ -179,6 +175,7 @@ class TemporaryFolder {
   std::unordered_map<Statement*, Statement*> movedInto_;
   std::vector<StatementPtr> graveyard_;
   std::vector<Operand*> scratch_;
+  int32_t firstFoldable_;
 };
 
 void TemporaryFolder::backward() {
@@ -187,7 +184,7 @@ void TemporaryFolder::backward() {
   while (s && s != &root_) {
     Statement* previous = s->previousInOrder();
     Operand* defined = definedTemporary(*s);
-    Entry* e = defined ? entry(*defined) : nullptr;
+    Entry* e = defined ? foldable(*defined) : nullptr;
     if (!e) {
       countStatementReads(*s);
       s = previous;
@@ -257,7 +254,7 @@ void TemporaryFolder::forward() {
   while (s) {
     Statement* next = s->hasChildren() ? s->firstChild() : nextAfterSubtree(*s, root_);
     Operand* defined = definedTemporary(*s);
-    Entry* e = defined ? entry(*defined) : nullptr;
+    Entry* e = defined ? foldable(*defined) : nullptr;
     if (!e || e->definitions != 1) {
       s = next;
       continue;
@@ -282,7 +279,7 @@ void TemporaryFolder::forward() {
         e->definitions = 0;
         next = back == &root_ ? root_.firstChild() : back;
       }
-    } else if (isConstantOrKnownName(value.get())) {
+    } else if (!value || isConstantOrKnownName(*value)) {
       e->replacement = value ? value->clone() : makeUndefined();
       e->definitions = 0;
       bury(*s, nullptr);
@@ -294,7 +291,12 @@ void TemporaryFolder::forward() {
 void TemporaryFolder::renumber() {
   int32_t next = 1;
   auto number = [&](Statement& s) {
-    if (Operand* t = definedTemporary(s))
+    Operand* t = definedTemporary(s);
+    // A register variable can also be declared as a for-in variable.
+    if (!t && (s.is(StatementKind::ForIn) || s.is(StatementKind::ForEachIn)) && s.variable() &&
+        s.variable()->is(OperandKind::Temporary))
+      t = s.variable().get();
+    if (t)
       if (Entry* e = entry(*t); e && e->newNumber == 0) e->newNumber = next++;
   };
   std::vector<Statement*> order;
@@ -333,6 +335,8 @@ void TemporaryFolder::renumber() {
 
 }  // namespace
 
-void eliminateTemporaries(Statement& root, int32_t temporaryLimit) { TemporaryFolder(root, temporaryLimit).run(); }
+void eliminateTemporaries(Statement& root, int32_t temporaryLimit, int32_t firstFoldable) {
+  TemporaryFolder(root, temporaryLimit, firstFoldable).run();
+}
 
 }  // namespace orvex::as2

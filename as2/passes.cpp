@@ -9,7 +9,8 @@ void runPasses(Decompiler& decompiler) {
   buildTellTargets(root);
   resolveJumps(root);
   dropForInCleanup(root);
-  eliminateTemporaries(root, decompiler.temporaryLimit());
+  eliminateTemporaries(root, decompiler.temporaryLimit(),
+                       decompiler.keepsRegisterVariables() ? Decompiler::kFirstTemporary : 0);
   flattenElseIf(root);
   finalTouches(root);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "as2/class_plumbing.h"
 #include "as2/script_decompiler.h"
 #include "code/statement.h"
 #include "model/movie_clip.h"
@@ -44,6 +45,7 @@ bool doAction(SwfConverter& converter, SwfPlayList& playList, uint8_t) {
   if (!converter.readRestOfTag(actions)) return false;
   auto script = std::make_unique<ActionScript>();
   const as2::DecompileResult result = as2::decompileActions(actions, converter.version(), *script->root);
+  as2::commentClassPlumbing(*script->root);
   if (!result.complete)
     converter.warn(String::format(u"frame script of %s: %s", framePlace(converter, playList), result.problem));
   playList.frameScript(std::move(script));
