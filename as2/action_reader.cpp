@@ -9,6 +9,28 @@ namespace orvex::as2 {
 ActionReader::ActionReader(std::span<const uint8_t> bytes, uint8_t swfVersion)
     : bytes_(bytes), version_(swfVersion), limit_(static_cast<uint32_t>(bytes.size())) {}
 
+namespace {
+
+bool isUtf8WithNonAscii(std::string_view text) {
+  bool nonAscii = false;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<uint8_t>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    nonAscii = true;
+    const size_t length = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+    if (length == 0 || c >= 0xF5 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return nonAscii;
+}
+
+}  // namespace
+
 bool ActionReader::take(uint32_t n) {
   if (failed_ || remaining() < n) {
     failed_ = true;
@@ -47,7 +69,10 @@ String ActionReader::string() {
   }
   const std::string_view text(reinterpret_cast<const char*>(start), static_cast<size_t>(nul - start));
   position_ += static_cast<uint32_t>(text.size()) + 1;
-  return version_ <= 5 ? String::fromAnsi(text) : String::fromUtf8(text);
+  // Movies of version 5 and older hold strings in the ANSI code page, but
+  // many tools wrote UTF-8 there too; text that is valid UTF-8 with more
+  // than ASCII in it is taken as UTF-8.
+  return version_ <= 5 && !isUtf8WithNonAscii(text) ? String::fromAnsi(text) : String::fromUtf8(text);
 }
 
 void ActionReader::seek(uint32_t position) { position_ = std::min(position, limit_); }

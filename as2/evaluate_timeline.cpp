@@ -89,7 +89,9 @@ bool getURL2(Context& context, const ActionRecord& record) {
   const uint8_t method = flags & ActionGetURL2::kMethodMask;
   if (method == 0 && !(flags & (ActionGetURL2::kLoadVariables | ActionGetURL2::kLoadTarget))) {
     if (OperandPtr command = fsCommandOf(*url)) {
-      appendCall(context, u"fscommand", argumentsOf(std::move(command), std::move(target)));
+      std::vector<OperandPtr> arguments = argumentsOf(std::move(command));
+      if (!target->is(OperandKind::StringLiteral) || !target->text.empty()) arguments.push_back(std::move(target));
+      appendCall(context, u"fscommand", std::move(arguments));
       return true;
     }
   }

@@ -185,6 +185,14 @@ bool storeRegister(Context& context, const ActionRecord& record) {
   if (name && value->equals(*name)) {
     // Storing the variable into its own register changes nothing.
     pushed = std::move(value);
+  } else if (!decompiler.keepsRegisterVariables()) {
+    // Outside a DefineFunction2 body registers are scratch space: each
+    // store starts a value of its own, kept in a fresh temporary.
+    OperandPtr target = context.newTemporary();
+    target->position = context.currentIndex;
+    context.append(makeVarDecl(std::move(value), target->clone(), nullptr));
+    decompiler.setRegisterName(r, target->clone());
+    pushed = std::move(target);
   } else {
     OperandPtr target = name ? name->clone() : makeTemporary(r);
     target->position = context.currentIndex;

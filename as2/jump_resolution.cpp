@@ -12,8 +12,8 @@ struct LoopExit {
   bool isContinue = false;
 };
 
-// Climbs from `parent` to the loop the jump to `target` leaves or
-// continues. A for loop whose step is still its last child takes that
+// Climbs from `parent` to the loop the jump to `target` leaves (a target
+// at or after the loop's end) or continues (a target after its body). A for loop whose step is still its last child takes that
 // statement as its step when the jump goes there.
 LoopExit enclosingLoop(Statement* parent, int32_t target) {
   for (Statement* s = parent; s; s = s->parent()) {
@@ -28,13 +28,11 @@ LoopExit enclosingLoop(Statement* parent, int32_t target) {
         }
         break;
       case StatementKind::DoWhile:
-        if (last && last->end <= target) return {s, target < s->end};
-        break;
       case StatementKind::While:
-        if (s->end <= target) return {s, false};
-        break;
       case StatementKind::ForIn:
-        if (last && last->end <= target) return {s, false};
+        // Past the loop it leaves it; past the body it goes on with the next
+        // round.
+        if (last ? last->end <= target : s->end <= target) return {s, target < s->end};
         break;
       default: break;
     }

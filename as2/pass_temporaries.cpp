@@ -166,6 +166,7 @@ class TemporaryFolder {
     bury(from, &into);
   }
 
+  Statement* foldAssignmentExpression(Statement& s, Entry& e);
   void backward();
   void forward();
   void renumber();
@@ -249,6 +250,39 @@ void TemporaryFolder::backward() {
   }
 }
 
+// var t = v; x = t; f(t); is how an assignment used as a value compiles
+// (the value is kept in a register): f(x = v). Returns the statement that
+// now holds it, or null.
+Statement* TemporaryFolder::foldAssignmentExpression(Statement& s, Entry& e) {
+  const int32_t n = definedTemporary(s)->temporaryNumber();
+  Statement* assign = s.next();
+  if (!assign || !assign->is(StatementKind::Assign) || !assign->value() || !assign->target() ||
+      !assign->value()->is(OperandKind::Temporary) || assign->value()->temporaryNumber() != n)
+    return nullptr;
+  Statement* use = assign->next();
+  if (!use || !s.value()) return nullptr;
+  scratch_.clear();
+  if (definedTemporary(*use))
+    use->value()->collect(kTemporary, scratch_);
+  else if (!use->is(StatementKind::For))
+    use->collect(kTemporary, scratch_);
+  Operand* site = nullptr;
+  for (Operand* read : scratch_) {
+    if (read->temporaryNumber() != n) continue;
+    if (site) return nullptr;
+    site = read;
+  }
+  // The assignment must still come first when it moves into the use.
+  if (!site || use->find(*site) != 0) return nullptr;
+  OperandPtr expression = makeOperator(OperatorCode::Assign, std::move(assign->target()), std::move(s.value()));
+  site->moveFrom(std::move(expression));
+  e.reads = 0;
+  e.definitions = 0;
+  bury(*assign, use);
+  bury(s, use);
+  return use;
+}
+
 void TemporaryFolder::forward() {
   Statement* s = root_.firstChild();
   while (s) {
@@ -279,6 +313,8 @@ void TemporaryFolder::forward() {
         e->definitions = 0;
         next = back == &root_ ? root_.firstChild() : back;
       }
+    } else if (Statement* use = e->reads == 2 ? foldAssignmentExpression(*s, *e) : nullptr) {
+      next = use;
     } else if (!value || isConstantOrKnownName(*value)) {
       e->replacement = value ? value->clone() : makeUndefined();
       e->definitions = 0;
