@@ -68,8 +68,11 @@ Statement* resolveJump(Statement& j, const Statement& root) {
   const bool elseRatherThanContinue = closesThenPart && loop.loop && loop.isContinue && parent->next() &&
                                       loop.loop == parent->parent() && target >= loop.loop->lastChild()->end;
   if (loop.loop && !isBreakOrContinue(j.previous()) && !elseRatherThanContinue) return replaceJump(j, loopJump(), root);
+  // if (c) { return; } rest, at the end of the script: a then-part of
+  // nothing but the jump is read as the jump, not as an empty if.
+  const bool leavesScript = !loop.loop && target >= root.end && !j.previous();
 
-  if (closesThenPart) {
+  if (closesThenPart && !leavesScript) {
     Statement& list = *parent->parent();
     parent->removeChild(&j);
     Statement* n = parent->next();
