@@ -71,6 +71,8 @@ class Decompiler {
 
   OperandPtr newTemporary() { return makeTemporary(nextTemporary_++); }
   int32_t temporaryLimit() const { return nextTemporary_; }
+  // Above the highest register that was given a name.
+  int32_t registerLimit() const { return static_cast<int32_t>(registers_.size()); }
 
   // ---- Registers: the variable that stands for each register, and what a
   // read of it pushes. Both start empty (null).

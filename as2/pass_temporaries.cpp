@@ -12,9 +12,11 @@
 // operands (never those of its children). Where a read lies is remembered
 // when it is counted; a statement whose value moves into the next one
 // forwards to it, so the place stays known without searching again.
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
+#include "as2/decompiler.h"
 #include "as2/names.h"
 #include "as2/passes.h"
 #include "as2/structure_steps.h"
@@ -23,6 +25,7 @@ namespace orvex::as2 {
 namespace {
 
 constexpr OperandMask kTemporary = maskOf(OperandKind::Temporary);
+constexpr int32_t kFirstTemporary = Decompiler::kFirstTemporary;
 
 struct Entry {
   int32_t definitions = 0;
@@ -75,8 +78,11 @@ StatementPtr statementFor(OperandPtr value) {
 
 class TemporaryFolder {
  public:
-  TemporaryFolder(Statement& root, int32_t limit, int32_t firstFoldable)
-      : root_(root), entries_(static_cast<size_t>(limit)), firstFoldable_(firstFoldable) {}
+  TemporaryFolder(Statement& root, int32_t registerLimit, int32_t limit, int32_t firstFoldable)
+      : root_(root),
+        registerLimit_(std::clamp(registerLimit, 0, kFirstTemporary)),
+        entries_(static_cast<size_t>(registerLimit_ + std::max(limit - kFirstTemporary, 0))),
+        firstFoldable_(firstFoldable) {}
 
   void run() {
     backward();
@@ -85,9 +91,12 @@ class TemporaryFolder {
   }
 
  private:
+  // Registers first, then the temporaries from 256 on.
   Entry* entry(const Operand& temporary) {
     const int32_t n = temporary.temporaryNumber();
-    return n >= 0 && static_cast<size_t>(n) < entries_.size() ? &entries_[static_cast<size_t>(n)] : nullptr;
+    if (n < 0) return nullptr;
+    const int64_t index = n < kFirstTemporary ? (n < registerLimit_ ? n : -1) : int64_t{registerLimit_} + n - kFirstTemporary;
+    return index >= 0 && static_cast<size_t>(index) < entries_.size() ? &entries_[static_cast<size_t>(index)] : nullptr;
   }
   // The entry of a temporary that may be folded away.
   Entry* foldable(const Operand& temporary) {
@@ -172,6 +181,7 @@ class TemporaryFolder {
   void renumber();
 
   Statement& root_;
+  int32_t registerLimit_;
   std::vector<Entry> entries_;
   std::unordered_map<Statement*, Statement*> movedInto_;
   std::vector<StatementPtr> graveyard_;
@@ -371,8 +381,8 @@ void TemporaryFolder::renumber() {
 
 }  // namespace
 
-void eliminateTemporaries(Statement& root, int32_t temporaryLimit, int32_t firstFoldable) {
-  TemporaryFolder(root, temporaryLimit, firstFoldable).run();
+void eliminateTemporaries(Statement& root, int32_t registerLimit, int32_t temporaryLimit, int32_t firstFoldable) {
+  TemporaryFolder(root, registerLimit, temporaryLimit, firstFoldable).run();
 }
 
 }  // namespace orvex::as2

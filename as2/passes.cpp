@@ -9,7 +9,7 @@ void runPasses(Decompiler& decompiler) {
   buildTellTargets(root);
   resolveJumps(root);
   dropForInCleanup(root);
-  eliminateTemporaries(root, decompiler.temporaryLimit(),
+  eliminateTemporaries(root, decompiler.registerLimit(), decompiler.temporaryLimit(),
                        decompiler.keepsRegisterVariables() ? Decompiler::kFirstTemporary : 0);
   flattenElseIf(root);
   finalTouches(root);

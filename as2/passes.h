@@ -23,9 +23,11 @@ void resolveJumps(Statement& root);
 // 3. The loops that empty the stack of a for-in before a return.
 void dropForInCleanup(Statement& root);
 // 4. Temporaries read once are folded into their use; those left are
-// numbered 1, 2, 3 ... Temporaries numbered below `firstFoldable` (the
-// register variables of a function) are only numbered.
-void eliminateTemporaries(Statement& root, int32_t temporaryLimit, int32_t firstFoldable);
+// numbered 1, 2, 3 ... Register variables are numbered below
+// `registerLimit`, other temporaries from 256 to below `temporaryLimit`;
+// those below `firstFoldable` (the register variables of a function) are
+// only numbered.
+void eliminateTemporaries(Statement& root, int32_t registerLimit, int32_t temporaryLimit, int32_t firstFoldable);
 // 5. else { if ... } becomes else if.
 void flattenElseIf(Statement& root);
 // 6. gotoAndStop(); play(); becomes gotoAndPlay(); x = x + 1 becomes x++ and
