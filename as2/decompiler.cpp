@@ -33,6 +33,25 @@ std::vector<Decompiler::Register> Decompiler::saveRegisters() const {
   return saved;
 }
 
+bool Decompiler::branchesInto(int32_t first, int32_t end) {
+  if (branchTargetsBelow_.empty()) {
+    const int32_t n = records_.size();
+    std::vector<int32_t> landings(static_cast<size_t>(n) + 1, 0);
+    for (int32_t i = 0; i < n; ++i) {
+      const ActionRecord& r = records_[i];
+      if (r.action() != ActionCode::Jump && r.action() != ActionCode::If) continue;
+      ++landings[static_cast<size_t>(records_.indexAt(i + 1, r.as<ActionBranch>().offset))];
+    }
+    branchTargetsBelow_.assign(static_cast<size_t>(n) + 2, 0);
+    for (int32_t i = 0; i <= n; ++i)
+      branchTargetsBelow_[static_cast<size_t>(i) + 1] = branchTargetsBelow_[static_cast<size_t>(i)] + landings[static_cast<size_t>(i)];
+  }
+  const int32_t last = static_cast<int32_t>(branchTargetsBelow_.size()) - 1;
+  first = std::clamp(first, 0, last);
+  end = std::clamp(end, first, last);
+  return branchTargetsBelow_[static_cast<size_t>(end)] > branchTargetsBelow_[static_cast<size_t>(first)];
+}
+
 Task Decompiler::process() {
   root_.begin = 0;
   root_.end = records_.size();

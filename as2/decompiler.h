@@ -70,6 +70,8 @@ class Decompiler {
   Task process();
 
   OperandPtr newTemporary() { return makeTemporary(nextTemporary_++); }
+  // Whether a branch of the records leads to an index in [first, end).
+  bool branchesInto(int32_t first, int32_t end);
   int32_t temporaryLimit() const { return nextTemporary_; }
   // Above the highest register that was given a name.
   int32_t registerLimit() const { return static_cast<int32_t>(registers_.size()); }
@@ -110,6 +112,8 @@ class Decompiler {
   int32_t nextTemporary_ = kFirstTemporary;
   std::vector<Register> registers_;
   bool keepsRegisterVariables_ = false;
+  // Branches landing on indices below i: entry i (made on first use).
+  std::vector<int32_t> branchTargetsBelow_;
 };
 
 // Evaluates the records of `context`'s range in order into its current

@@ -151,6 +151,17 @@ bool closeLoopAtHead(Context& context, Statement* head, int32_t target) {
   return true;
 }
 
+// A loop whose step was compiled before its test (see jump()): the step
+// kept in if (false) just before the loop head goes to the end of the body.
+void takeSkippedStep(Statement& head, int32_t target) {
+  Statement* skipped = head.previous();
+  if (!head.is(StatementKind::If) || !skipped || !skipped->is(StatementKind::If) || skipped->begin != target ||
+      !skipped->condition() || !skipped->condition()->is(OperandKind::False))
+    return;
+  Statement::moveSiblings(skipped->firstChild(), nullptr, &head, nullptr);
+  head.parent()->removeChild(skipped);
+}
+
 int32_t forInDepth(const Statement& statement) {
   int32_t n = 0;
   for (const Statement* s = &statement; s; s = s->parent())
@@ -203,10 +214,22 @@ Task jump(Context& context, const ActionRecord& record) {
     bool built = false;
     if (!co_await buildSwitchAtJump(context, target, built)) co_return false;
     if (built) co_return true;
-    if (target < context.end())
-      context.nextIndex = target;  // the records in between are never run
-    else
+    if (target >= context.end()) {
       context.append(makeJump(target));
+      co_return true;
+    }
+    context.nextIndex = target;
+    // The records jumped over run only when another branch leads into
+    // them: then they are kept, in an if (false) block, until a loop that
+    // jumps back to them takes them as its step (for loops compiled with
+    // the step first: init; jump to test; step; test; body; jump to step).
+    if (target > current + 1 && context.decompiler().branchesInto(current + 1, target)) {
+      StatementPtr owned = makeIf(makeFalse());
+      owned->begin = current + 1;
+      owned->end = target;
+      Statement* skipped = context.append(std::move(owned));
+      co_return co_await evaluateRange(context, *skipped, current + 1, target);
+    }
     co_return true;
   }
 
@@ -219,6 +242,7 @@ Task jump(Context& context, const ActionRecord& record) {
     context.append(makeContinue());
     co_return true;
   }
+  takeSkippedStep(list, target);
   if (closeLoopAtHead(context, &list, target)) co_return true;
   if (list.begin <= target) {
     Statement* first = firstFromIndex(list.lastChild(), target);
