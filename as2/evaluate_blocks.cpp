@@ -36,17 +36,9 @@ Task waitForFrame(Context& context, const ActionRecord& record) {
   const int32_t current = context.currentIndex;
   // The skip count is in actions, not bytes.
   const int32_t end = std::clamp(current + 1 + wait.skipCount, current + 1, std::max(current + 1, context.end()));
-  OperandPtr frame;
-  if (record.action() == ActionCode::WaitForFrame) {
-    frame = makeInteger(wait.frame + 1);
-  } else {
-    frame = context.pop();
-    int32_t number;
-    if (!frame->is(OperandKind::StringLiteral) && frame->toInteger(number))
-      frame = makeInteger(number + 1);
-    else
-      frame = makeOperator(OperatorCode::Add, std::move(frame), makeInteger(1));
-  }
+  // WaitForFrame holds a 0-based frame; WaitForFrame2 takes the frame as
+  // the script wrote it.
+  OperandPtr frame = record.action() == ActionCode::WaitForFrame ? makeInteger(wait.frame + 1) : context.pop();
   Statement* block = appendBlock(context, makeIfFrameLoaded(std::move(frame)), current, end);
   context.nextIndex = end;
   co_return co_await evaluateRange(context, *block, current + 1, end);

@@ -27,6 +27,19 @@ OperandPtr fsCommandOf(const Operand& url) {
   return nullptr;
 }
 
+// x of x + 16384 or 16384 + x; null for anything else.
+OperandPtr withoutDepthOffset(const Operand& depth) {
+  const OperatorNode* add = depth.operatorNode();
+  if (!add || add->code != OperatorCode::Add || !add->a || !add->b) return nullptr;
+  auto isOffset = [](const Operand& o) {
+    double n;
+    return !o.is(OperandKind::StringLiteral) && o.toNumber(n) && n == 16384.0;
+  };
+  if (isOffset(*add->b)) return add->a->clone();
+  if (isOffset(*add->a)) return add->b->clone();
+  return nullptr;
+}
+
 }  // namespace
 
 bool movieCall(Context& context, const ActionRecord& record) {
@@ -133,10 +146,12 @@ bool cloneSprite(Context& context, const ActionRecord&) {
   OperandPtr depth = context.pop();
   OperandPtr target = context.pop();
   OperandPtr source = context.pop();
-  // The player adds 16384 to the depth the script gives.
+  // The compiler adds 16384 to the depth the script gives.
   int32_t constant;
   if (depth->toInteger(constant))
     depth = makeInteger(constant - 16384);
+  else if (OperandPtr written = withoutDepthOffset(*depth))
+    depth = std::move(written);
   else
     depth = makeOperator(OperatorCode::Subtract, std::move(depth), makeInteger(16384));
   appendCall(context, u"duplicateMovieClip", argumentsOf(std::move(source), std::move(target), std::move(depth)));

@@ -151,7 +151,8 @@ bool getProperty(Context& context, const ActionRecord&) {
   if (property.empty()) {
     context.push(makeCall(u"getProperty", std::move(target), std::move(index)));
   } else if (target->is(OperandKind::StringLiteral) && target->text.empty()) {
-    context.push(makeIdentifier(String(u"this.") + property, NameRole::PropertyName));
+    // A property of the clip the script runs in: written _x alone.
+    context.push(makeIdentifier(String(property), NameRole::PropertyName));
   } else {
     context.push(makeCall(u"getProperty", std::move(target), makeIdentifier(String(property), NameRole::PropertyName)));
   }
@@ -168,7 +169,7 @@ bool setProperty(Context& context, const ActionRecord&) {
   if (property.empty()) {
     context.append(makeCallStmt(u"setProperty", std::move(target), std::move(index), std::move(value)));
   } else if (target->is(OperandKind::StringLiteral) && target->text.empty()) {
-    context.append(makeAssign(std::move(value), makeIdentifier(String(u"this.") + property, NameRole::PropertyName)));
+    context.append(makeAssign(std::move(value), makeIdentifier(String(property), NameRole::PropertyName)));
   } else {
     context.append(makeCallStmt(u"setProperty", std::move(target),
                                 makeIdentifier(String(property), NameRole::PropertyName), std::move(value)));

@@ -98,6 +98,19 @@ TEST(ControlFlow, Loops) {
   variable(forLoop.push({str("i")}), "i").op(C::Increment).op(C::SetVariable).jumpBack(forHead).land(exit);
   EXPECT_EQ(sourceOf(forLoop), "for (i = 0; i < 10; i++) {\n  trace(i);\n}");
 
+  // The same for loop compiled with its step before its test: i = 0; jump
+  // to the test; the step; the test; the body; jump back to the step.
+  Actions stepFirst;
+  stepFirst.push({str("i"), num(0)}).op(C::SetVariable);
+  auto toTest = stepFirst.jumpForward();
+  const size_t step = stepFirst.here();
+  variable(stepFirst.push({str("i")}).op(C::PushDuplicate).op(C::Pop), "i").op(C::Increment).op(C::SetVariable);
+  stepFirst.land(toTest);
+  variable(stepFirst, "i").push({num(3)}).op(C::Less2).op(C::Not);
+  exit = stepFirst.ifForward();
+  variable(stepFirst, "i").op(C::Trace).jumpBack(step).land(exit);
+  EXPECT_EQ(sourceOf(stepFirst), "for (i = 0; i < 3; i++) {\n  trace(i);\n}");
+
   // do { trace(i); } while (i < 10);
   Actions doWhile;
   const size_t start = doWhile.here();
