@@ -176,6 +176,17 @@ class TemporaryFolder {
   }
 
   Statement* foldAssignmentExpression(Statement& s, Entry& e);
+  // Whether `count` reads of `temporary` lie among the operands of `s`.
+  bool readsAllIn(Statement& s, const Operand& temporary, int32_t count) {
+    scratch_.clear();
+    if (!definedTemporary(s) && !s.is(StatementKind::For))
+      s.collect(kTemporary, scratch_);
+    else if (definedTemporary(s) && s.value())
+      s.value()->collect(kTemporary, scratch_);
+    int32_t found = 0;
+    for (const Operand* read : scratch_) found += read->temporaryNumber() == temporary.temporaryNumber();
+    return found == count;
+  }
   void backward();
   void forward();
   void renumber();
@@ -325,6 +336,12 @@ void TemporaryFolder::forward() {
       }
     } else if (Statement* use = e->reads == 2 ? foldAssignmentExpression(*s, *e) : nullptr) {
       next = use;
+    } else if (value && value->is(OperandKind::Identifier) && s->next() && readsAllIn(*s->next(), *defined, e->reads)) {
+      // A variable read twice by the next statement alone (o.n = o.n + 1
+      // with o kept in a temporary): nothing can change it in between.
+      e->replacement = value->clone();
+      e->definitions = 0;
+      bury(*s, nullptr);
     } else if (!value || isConstantOrKnownName(*value)) {
       e->replacement = value ? value->clone() : makeUndefined();
       e->definitions = 0;
