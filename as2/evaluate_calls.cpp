@@ -17,17 +17,28 @@ bool callFunction(Context& context, const ActionRecord& record) {
   return true;
 }
 
-bool callMethod(Context& context, const ActionRecord& record) {
+namespace {
+
+// CallMethod and NewMethod: the method, the object and the arguments off
+// the stack, as a call of object.method (of the object itself when the
+// method name is empty or undefined). Null after a failure.
+OperandPtr methodCall(Context& context, const ActionRecord& record) {
   OperandPtr name = context.pop();
   OperandPtr object = context.pop();
   int32_t count;
-  if (!popCount(context, record, count)) return false;
+  if (!popCount(context, record, count)) return nullptr;
   std::vector<OperandPtr> arguments = context.popMany(count);
-  // An empty or undefined method name calls the object itself.
-  OperandPtr callee = (name->is(OperandKind::Undefined) || (name->is(OperandKind::StringLiteral) && name->text.empty()))
-                          ? std::move(object)
-                          : memberAccess(std::move(object), std::move(name), true);
-  pushThroughTemporary(context, makeCall(std::move(callee), std::move(arguments)));
+  const bool callsObject = name->is(OperandKind::Undefined) || (name->is(OperandKind::StringLiteral) && name->text.empty());
+  OperandPtr callee = callsObject ? std::move(object) : memberAccess(std::move(object), std::move(name), true);
+  return makeCall(std::move(callee), std::move(arguments));
+}
+
+}  // namespace
+
+bool callMethod(Context& context, const ActionRecord& record) {
+  OperandPtr call = methodCall(context, record);
+  if (!call) return false;
+  pushThroughTemporary(context, std::move(call));
   return true;
 }
 
@@ -42,15 +53,9 @@ bool newObject(Context& context, const ActionRecord& record) {
 }
 
 bool newMethod(Context& context, const ActionRecord& record) {
-  OperandPtr name = context.pop();
-  OperandPtr object = context.pop();
-  int32_t count;
-  if (!popCount(context, record, count)) return false;
-  std::vector<OperandPtr> arguments = context.popMany(count);
-  OperandPtr callee = (name->is(OperandKind::Undefined) || (name->is(OperandKind::StringLiteral) && name->text.empty()))
-                          ? std::move(object)
-                          : memberAccess(std::move(object), std::move(name), true);
-  pushThroughTemporary(context, makeOperator(OperatorCode::New, makeCall(std::move(callee), std::move(arguments))));
+  OperandPtr call = methodCall(context, record);
+  if (!call) return false;
+  pushThroughTemporary(context, makeOperator(OperatorCode::New, std::move(call)));
   return true;
 }
 

@@ -175,6 +175,21 @@ class TemporaryFolder {
     bury(from, &into);
   }
 
+  // Takes away a definition nothing reads; a value with side effects stays
+  // as a statement of its own, which is returned.
+  Statement* dropUnread(Statement& s) {
+    OperandPtr value = std::move(definedValue(s));
+    if (!value || !value->hasSideEffects()) {
+      bury(s, nullptr);
+      return nullptr;
+    }
+    StatementPtr kept = statementFor(std::move(value));
+    kept->begin = s.begin;
+    kept->end = s.end;
+    Statement* made = s.parent()->insertBefore(std::move(kept), &s);
+    bury(s, made);
+    return made;
+  }
   Statement* foldAssignmentExpression(Statement& s, Entry& e);
   // Whether `count` reads of `temporary` lie among the operands of `s`.
   bool readsAllIn(Statement& s, const Operand& temporary, int32_t count) {
@@ -246,17 +261,7 @@ void TemporaryFolder::backward() {
       ++e->definitions;
       countReadsIn(definedValue(*s).get(), s);
     } else if (e->reads == 0) {
-      OperandPtr value = std::move(definedValue(*s));
-      if (value && value->hasSideEffects()) {
-        StatementPtr kept = statementFor(std::move(value));
-        kept->begin = s->begin;
-        kept->end = s->end;
-        Statement* made = s->parent()->insertBefore(std::move(kept), s);
-        bury(*s, made);
-        countStatementReads(*made);
-      } else {
-        bury(*s, nullptr);
-      }
+      if (Statement* kept = dropUnread(*s)) countStatementReads(*kept);
     } else if (e->reads == 1 && s->next() && live(e->readStatement) == s->next()) {
       Statement* into = s->next();
       OperandPtr value = std::move(definedValue(*s));
@@ -316,15 +321,7 @@ void TemporaryFolder::forward() {
     }
     OperandPtr& value = definedValue(*s);
     if (e->reads == 0) {
-      if (value && value->hasSideEffects()) {
-        StatementPtr kept = statementFor(std::move(value));
-        kept->begin = s->begin;
-        kept->end = s->end;
-        Statement* made = s->parent()->insertBefore(std::move(kept), s);
-        bury(*s, made);
-      } else {
-        bury(*s, nullptr);
-      }
+      dropUnread(*s);
       e->definitions = 0;
     } else if (e->reads == 1 && s->next()) {
       if (live(e->readStatement) == s->next()) {
