@@ -25,7 +25,10 @@ class Session {
   explicit Session(int64_t recordCount) : budget_(64 * recordCount + 100000) {}
 
   Scheduler& scheduler() { return scheduler_; }
-  bool spend() { return --budget_ >= 0; }
+  bool spend(int64_t work = 1) {
+    budget_ -= work;
+    return budget_ >= 0;
+  }
 
   // The first failure: where evaluation stopped and why.
   struct Failure {

@@ -136,7 +136,15 @@ bool closeLoopAtHead(Context& context, Statement* head, int32_t target) {
   }
   if (parent->is(StatementKind::ForIn) && parent->firstChild() && parent->firstChild()->begin >= target) return false;
   // Statements between the loop's start and its head compute the condition:
-  // they run again before every later test.
+  // they run again before every later test. Copying them is work like
+  // evaluating them again.
+  int64_t copied = 0;
+  for (const Statement* s = first; s != head; s = s->next()) copied += std::max(s->end - s->begin, 1);
+  if (!context.decompiler().session().spend(copied)) {
+    context.decompiler().session().fail(context.records()[context.currentIndex].start,
+                                        u"the script is too complex to decompile");
+    return true;
+  }
   for (Statement* s = first; s != head; s = s->next()) {
     StatementPtr copy = s->clone();
     if (copy->is(StatementKind::VarDecl) && copy->value())

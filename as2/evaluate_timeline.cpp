@@ -146,10 +146,11 @@ bool cloneSprite(Context& context, const ActionRecord&) {
   OperandPtr depth = context.pop();
   OperandPtr target = context.pop();
   OperandPtr source = context.pop();
-  // The compiler adds 16384 to the depth the script gives.
+  // The authoring tool adds 16384 to the depth the script gives (other
+  // compilers do not: a constant depth below 16384 stays as it is).
   int32_t constant;
   if (depth->toInteger(constant))
-    depth = makeInteger(constant - 16384);
+    depth = makeInteger(constant >= 16384 ? constant - 16384 : constant);
   else if (OperandPtr written = withoutDepthOffset(*depth))
     depth = std::move(written);
   else
