@@ -39,9 +39,23 @@ Task waitForFrame(Context& context, const ActionRecord& record) {
   // WaitForFrame holds a 0-based frame; WaitForFrame2 takes the frame as
   // the script wrote it.
   OperandPtr frame = record.action() == ActionCode::WaitForFrame ? makeInteger(wait.frame + 1) : context.pop();
-  Statement* block = appendBlock(context, makeIfFrameLoaded(std::move(frame)), current, end);
-  context.nextIndex = end;
-  co_return co_await evaluateRange(context, *block, current + 1, end);
+  // Some compilers skip one action, a jump over the jump to the block's
+  // end: WaitForFrame; Jump body; Jump end; body: ...; end:.
+  int32_t first = current + 1;
+  int32_t last = end;
+  const RecordSet& records = context.records();
+  if (wait.skipCount == 1 && current + 2 < context.end() && records[current + 1].action() == ActionCode::Jump &&
+      records[current + 2].action() == ActionCode::Jump) {
+    const int32_t body = records.indexAt(current + 2, records[current + 1].as<ActionBranch>().offset);
+    const int32_t after = records.indexAt(current + 3, records[current + 2].as<ActionBranch>().offset);
+    if (body == current + 3 && after >= body && after <= context.end()) {
+      first = body;
+      last = after;
+    }
+  }
+  Statement* block = appendBlock(context, makeIfFrameLoaded(std::move(frame)), current, last);
+  context.nextIndex = last;
+  co_return co_await evaluateRange(context, *block, first, last);
 }
 
 Task tryBlock(Context& context, const ActionRecord& record) {

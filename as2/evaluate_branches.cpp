@@ -14,8 +14,17 @@
 namespace orvex::as2::evaluate {
 namespace {
 
+// The record a branch leads to; a branch to an End action goes to the end.
 int32_t branchTarget(const Context& context, const ActionRecord& record) {
-  return context.records().indexAt(context.currentIndex + 1, record.as<ActionBranch>().offset);
+  const RecordSet& records = context.records();
+  const int32_t target = records.indexAt(context.currentIndex + 1, record.as<ActionBranch>().offset);
+  return target < records.size() && records[target].isEnd() ? records.size() : target;
+}
+
+// The offset of the record at `index` (the end of the last at the end).
+uint32_t targetOffset(const Context& context, int32_t index) {
+  const RecordSet& records = context.records();
+  return index < records.size() ? records[index].start : records.endOffset(0);
 }
 
 // The first of the trailing children of `parent` (ending with `last`)
@@ -205,7 +214,8 @@ Task branchIf(Context& context, const ActionRecord& record) {
     if (taken) co_return true;
   }
   if (end < target) {
-    StatementPtr leave = target == context.records().size() ? makeReturn(nullptr) : makeJump(target);
+    StatementPtr leave =
+        target == context.records().size() ? makeReturn(nullptr) : makeJump(target, targetOffset(context, target));
     context.append(std::move(leave));
   }
   context.nextIndex = end;
@@ -223,7 +233,7 @@ Task jump(Context& context, const ActionRecord& record) {
     if (!co_await buildSwitchAtJump(context, target, built)) co_return false;
     if (built) co_return true;
     if (target >= context.end()) {
-      context.append(makeJump(target));
+      context.append(makeJump(target, targetOffset(context, target)));
       co_return true;
     }
     context.nextIndex = target;

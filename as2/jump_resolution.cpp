@@ -92,7 +92,11 @@ Statement* resolveJump(Statement& j, const Statement& root) {
     }
     return nextAfterSubtree(*parent, root);
   }
-  return replaceJump(j, loop.loop ? loopJump() : makeReturn(nullptr), root);
+  if (loop.loop) return replaceJump(j, loopJump(), root);
+  // Past the end of the code it leaves the script; anywhere else it goes
+  // where no statement of the language can: say so.
+  if (target >= root.end) return replaceJump(j, makeReturn(nullptr), root);
+  return replaceJump(j, makeComment(String::format(u"jump to 0x%04X", jumpOffset(j))), root);
 }
 
 }  // namespace orvex::as2

@@ -2,8 +2,8 @@
 
 namespace orvex::as2 {
 
-StatementPtr makeJump(int32_t target) {
-  return makeCallStmt(String(kJump), makeUnsignedInteger(static_cast<uint32_t>(target)));
+StatementPtr makeJump(int32_t target, uint32_t offset) {
+  return makeCallStmt(String(kJump), makeUnsignedInteger(static_cast<uint32_t>(target)), makeUnsignedInteger(offset));
 }
 
 bool isJump(const Statement& statement) { return statement.isCallTo(kJump); }
@@ -12,6 +12,12 @@ int32_t jumpTarget(const Statement& statement) {
   const CallNode* call = statement.call();
   if (!call || call->arguments.empty() || !call->arguments[0]) return 0;
   return static_cast<int32_t>(call->arguments[0]->unsignedValue());
+}
+
+uint32_t jumpOffset(const Statement& statement) {
+  const CallNode* call = statement.call();
+  if (!call || call->arguments.size() < 2 || !call->arguments[1]) return 0;
+  return call->arguments[1]->unsignedValue();
 }
 
 bool isSetTarget(const Statement& statement) { return statement.isCallTo(kSetTarget); }

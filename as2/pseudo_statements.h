@@ -18,10 +18,12 @@ inline constexpr std::u16string_view kSetTarget = u"%settarget";
 inline constexpr std::u16string_view kExtends = u"%extends";
 inline constexpr std::u16string_view kImplements = u"%implements";
 
-StatementPtr makeJump(int32_t target);
+// A jump to record `target`, which starts at byte `offset`.
+StatementPtr makeJump(int32_t target, uint32_t offset);
 bool isJump(const Statement& statement);
-// The target record index of a jump pseudo-statement.
+// The target record index of a jump pseudo-statement, and its offset.
 int32_t jumpTarget(const Statement& statement);
+uint32_t jumpOffset(const Statement& statement);
 
 bool isSetTarget(const Statement& statement);
 // Any of the pseudo-statements above.

@@ -115,6 +115,8 @@ TEST(Evaluation, MovieFunctions) {
        "startDrag(\"mc\", false, 1, 2, 3, 4);"},
       {"tellTarget", Actions().setTarget("mc").op(C::Play).setTarget(""), "tellTarget (\"mc\") {\n  play();\n}"},
       {"ifFrameLoaded", Actions().action(0x8A, {9, 0, 1}).op(C::Play).op(C::Stop), "ifFrameLoaded (10) {\n  play();\n}\nstop();"},
+      {"ifFrameLoaded skipping a jump to its end",
+       Actions().action(0x8A, {9, 0, 1}).jumpBy(5).jumpBy(1).op(C::Play).op(C::Stop), "ifFrameLoaded (10) {\n  play();\n}\nstop();"},
       {"ifFrameLoaded of an expression", getVariable("f").action(0x8D, {1}).op(C::Play), "ifFrameLoaded (f) {\n  play();\n}"},
       {"compound assignment", Actions().push({str("x")}).append(getVariable("x")).push({num(5)}).op(C::Add2).op(C::SetVariable),
        "x += 5;"},

@@ -77,6 +77,11 @@ TEST(Fallback, OddBranchesHaveDefinedResults) {
       {"if to itself", Actions().push({boolean(true)}).ifBy(-5), "do  {\n} while(true);"},
       {"jump past the end", Actions().jumpBy(1000).op(C::Play), "return;\nplay();"},
       {"code after the end", Actions().op(C::Play).end().op(C::Stop), "play();"},
+      {"jump to the end action", Actions().push({boolean(true)}).with(Actions().jumpBy(1)).op(C::Play).end(),
+       "with (true) {\n  return;\n}\nplay();"},
+      // Out of a block to code after it: no statement says that.
+      {"jump out of a block", Actions().push({boolean(true)}).with(Actions().jumpBy(1)).op(C::Play).op(C::Stop),
+       "with (true) {\n  //  jump to 0x0010\n}\nplay();\nstop();"},
       {"jump over the end", Actions().jumpBy(1).end().op(C::Stop), "stop();"},
       {"If past the end of its block, on an empty stack", Actions().push({boolean(true)}).with(Actions().ifBy(100)).op(C::Stop),
        "with (true) {\n  if (!undefined) {\n  }\n  return;\n}\nstop();"},
