@@ -77,7 +77,7 @@ constexpr std::array<TagEntry, kTableSize> makeTable() {
   set(kTagDefineButtonSound, nullptr);    // tags::defineButtonSound
   set(kTagDefineButtonCxform, nullptr);   // tags::defineButtonCxform
 
-  set(kTagDoAction, nullptr);      // tags::doAction
+  set(kTagDoAction, tags::doAction);
   set(kTagDoInitAction, nullptr);  // tags::doInitAction
   set(kTagDoAbc, nullptr);         // tags::doAbc
   return t;

@@ -1,0 +1,18 @@
+#include "as2/passes.h"
+
+#include "as2/decompiler.h"
+
+namespace orvex::as2 {
+
+void runPasses(Decompiler& decompiler) {
+  Statement& root = decompiler.root();
+  buildTellTargets(root);
+  resolveJumps(root);
+  dropForInCleanup(root);
+  eliminateTemporaries(root, decompiler.registerLimit(), decompiler.temporaryLimit(),
+                       decompiler.keepsRegisterVariables() ? Decompiler::kFirstTemporary : 0);
+  flattenElseIf(root);
+  finalTouches(root);
+}
+
+}  // namespace orvex::as2
