@@ -1,6 +1,8 @@
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
+# GIF pictures inside DefineBitsJPEG2 to 4 (CMake's FindGIF: giflib).
+find_package(GIF REQUIRED)
 find_package(Threads REQUIRED)
 
 # LAME ships neither a CMake package nor (on Debian) a usable pkg-config
