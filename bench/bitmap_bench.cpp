@@ -6,9 +6,10 @@
 //
 // The movies: generated ones of large bitmaps (JPEG photos with and
 // without an alpha plane, 32-bit lossless with alpha, colour-mapped) and
-// the corpus movies that define bitmaps. BM_PngLevel compares zlib levels
-// for the PNG files over the bitmaps of both; "png_ratio" is the PNG bytes
-// per pixel byte.
+// the corpus movies that define bitmaps. BM_Png compares zlib levels and
+// row filters for the PNG files over the bitmaps of both; "png_ratio" is
+// the PNG bytes per pixel byte. Times are CPU times, which other work on
+// the machine disturbs less than wall-clock times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,7 +23,6 @@
 #include "swf/tag_codes.h"
 #include "tests/support/image_files.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/test_streams.h"
 #include "xfl/png_encoder.h"
 
 namespace {
@@ -64,10 +64,28 @@ Bytes vignette(uint32_t width, uint32_t height) {
 
 struct Movie {
   std::string name;
-  Bytes bytes;
+  fs::path path;
+  uint64_t pixelBytes = 0;  // of its bitmaps, decoded
 };
 
+uint64_t pixelBytes(const Bitmap& b) {
+  return uint64_t{b.width} * b.height * (b.channels() + (b.hasAlpha() ? 1 : 0));
+}
+
+// Converts a movie file into `document`; returns the decoded pixel bytes.
+uint64_t convert(const fs::path& path, Document& document) {
+  FileInputStream file;
+  if (file.open(path) != kNoError) return 0;
+  SwfConverter converter(document, nullptr);
+  if (!converter.readHeader(file) || !converter.convert()) return 0;
+  uint64_t bytes = 0;
+  for (const auto& [number, symbol] : document.library)
+    if (const auto* b = dynamic_cast<const Bitmap*>(symbol.get())) bytes += pixelBytes(*b);
+  return bytes;
+}
+
 const std::vector<Movie>& generatedMovies() {
+  static const test::TempDir folder;
   static const std::vector<Movie> movies = [] {
     constexpr uint32_t kSize = 1024;
     std::vector<Movie> out;
@@ -101,7 +119,11 @@ const std::vector<Movie>& generatedMovies() {
         {"jpeg", &jpeg}, {"jpeg_alpha", &jpegAlpha}, {"lossless_alpha", &lossless}, {"colour_mapped", &mapped}};
     for (const auto& [name, tags] : named) {
       tags->endTag();
-      out.push_back({name, test::buildMovie(test::MovieHeader{}, *tags)});
+      const Bytes movie = test::buildMovie(test::MovieHeader{}, *tags);
+      const fs::path path = folder / (std::string(name) + ".swf");
+      test::writeFile(path, movie.data(), movie.size());
+      Document document(u"movie");
+      out.push_back({name, path, convert(path, document)});
     }
     return out;
   }();
@@ -109,53 +131,38 @@ const std::vector<Movie>& generatedMovies() {
 }
 
 // The corpus movies that define bitmaps.
-const std::vector<fs::path>& corpusBitmapMovies() {
-  static const std::vector<fs::path> movies = [] {
-    std::vector<fs::path> found;
+const std::vector<Movie>& corpusBitmapMovies() {
+  static const std::vector<Movie> movies = [] {
+    std::vector<Movie> found;
     for (const fs::path& path : test::corpusMovies()) {
-      FileInputStream file;
-      if (file.open(path) != kNoError) continue;
       Document document(u"movie");
-      SwfConverter converter(document, nullptr);
-      if (!converter.readHeader(file) || !converter.convert()) continue;
-      for (const auto& [number, symbol] : document.library)
-        if (dynamic_cast<const Bitmap*>(symbol.get())) {
-          found.push_back(path);
-          break;
-        }
+      if (const uint64_t bytes = convert(path, document)) found.push_back({path.stem().string(), path, bytes});
     }
     return found;
   }();
   return movies;
 }
 
-uint64_t pixelBytes(const Bitmap& b) {
-  return uint64_t{b.width} * b.height * (b.channels() + (b.hasAlpha() ? 1 : 0));
-}
-
-// Converts a movie; returns the decoded pixel bytes.
-uint64_t convert(InputStream& stream, Document& document) {
-  SwfConverter converter(document, nullptr);
-  if (!converter.readHeader(stream) || !converter.convert()) return 0;
-  uint64_t bytes = 0;
-  for (const auto& [number, symbol] : document.library)
-    if (const auto* b = dynamic_cast<const Bitmap*>(symbol.get())) bytes += pixelBytes(*b);
-  return bytes;
-}
-
-// Decoding only: the movie into the document model.
+// Decoding only: a movie into the document model. Arguments 0 to 3 are the
+// generated movies, 4 all corpus movies with bitmaps.
 void BM_DecodeBitmaps(benchmark::State& state) {
-  const Movie& movie = generatedMovies()[state.range(0)];
-  state.SetLabel(movie.name);
+  std::vector<Movie> movies;
+  if (state.range(0) < 4)
+    movies.push_back(generatedMovies()[state.range(0)]);
+  else
+    movies = corpusBitmapMovies();
+  state.SetLabel(movies.size() == 1 ? movies[0].name : "corpus");
   uint64_t bytes = 0;
+  for (const Movie& movie : movies) bytes += movie.pixelBytes;
   for (auto _ : state) {
-    test::MemoryStream stream(movie.bytes);
-    Document document(u"movie");
-    bytes = convert(stream, document);
+    for (const Movie& movie : movies) {
+      Document document(u"movie");
+      benchmark::DoNotOptimize(convert(movie.path, document));
+    }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_DecodeBitmaps)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeBitmaps)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // A null output stream that counts bytes.
 class CountingStream : public OutputStream {
@@ -167,26 +174,18 @@ class CountingStream : public OutputStream {
   uint64_t bytes = 0;
 };
 
-// PNG encoding at zlib level state.range(0), over every bitmap of the
-// generated movies (range(1) = 0) or of the corpus (range(1) = 1).
-void BM_PngLevel(benchmark::State& state) {
-  const int level = static_cast<int>(state.range(0));
+// PNG encoding at zlib level range(0), rows filtered "up" (range(1) = 1)
+// or as libpng chooses (0), over every bitmap of the generated movies
+// (range(2) = 0) or of the corpus (1).
+void BM_Png(benchmark::State& state) {
+  const PngSettings settings{static_cast<int>(state.range(0)), state.range(1) == 1};
   std::vector<std::unique_ptr<Document>> documents;
-  if (state.range(1) == 0) {
-    for (const Movie& movie : generatedMovies()) {
-      test::MemoryStream stream(movie.bytes);
-      documents.push_back(std::make_unique<Document>(u"movie"));
-      convert(stream, *documents.back());
-    }
-  } else {
-    for (const fs::path& path : corpusBitmapMovies()) {
-      FileInputStream file;
-      if (file.open(path) != kNoError) continue;
-      documents.push_back(std::make_unique<Document>(u"movie"));
-      convert(file, *documents.back());
-    }
+  for (const Movie& movie : state.range(2) == 0 ? generatedMovies() : corpusBitmapMovies()) {
+    documents.push_back(std::make_unique<Document>(u"movie"));
+    convert(movie.path, *documents.back());
   }
-  state.SetLabel(state.range(1) == 0 ? "generated" : "corpus");
+  state.SetLabel(std::string(state.range(2) == 0 ? "generated" : "corpus") +
+                 (settings.upFilter ? ", up filter" : ", libpng's filters"));
   uint64_t pixels = 0, png = 0;
   for (auto _ : state) {
     pixels = png = 0;
@@ -196,7 +195,7 @@ void BM_PngLevel(benchmark::State& state) {
         if (!b) continue;
         CountingStream out;
         std::string why;
-        encodePng(*b, out, why, level);
+        encodePng(*b, out, why, settings);
         pixels += pixelBytes(*b);
         png += out.bytes;
       }
@@ -205,28 +204,26 @@ void BM_PngLevel(benchmark::State& state) {
   state.counters["png_ratio"] = pixels ? double(png) / double(pixels) : 0;
   state.counters["png_MB"] = double(png) / 1e6;
 }
-BENCHMARK(BM_PngLevel)
-    ->ArgsProduct({{1, 6, 9}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_Png)->ArgsProduct({{1, 6, 9}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-// The whole import of each generated movie, PNG files on disk included.
+// The whole import, PNG files on disk included (arguments as for
+// BM_DecodeBitmaps).
 void BM_ImportBitmapMovie(benchmark::State& state) {
-  const Movie& movie = generatedMovies()[state.range(0)];
-  state.SetLabel(movie.name);
-  test::TempDir dir;
-  const fs::path path = dir / (movie.name + ".swf");
-  test::writeFile(path, movie.bytes.data(), movie.bytes.size());
-  test::MemoryStream stream(movie.bytes);
-  Document document(u"movie");
-  const uint64_t bytes = convert(stream, document);
+  std::vector<Movie> movies;
+  if (state.range(0) < 4)
+    movies.push_back(generatedMovies()[state.range(0)]);
+  else
+    movies = corpusBitmapMovies();
+  state.SetLabel(movies.size() == 1 ? movies[0].name : "corpus");
+  uint64_t bytes = 0;
+  for (const Movie& movie : movies) bytes += movie.pixelBytes;
   for (auto _ : state) {
     test::TempDir out;
-    benchmark::DoNotOptimize(importMovie(path, out.path(), nullptr));
+    for (const Movie& movie : movies) benchmark::DoNotOptimize(importMovie(movie.path, out.path(), nullptr));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_ImportBitmapMovie)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportBitmapMovie)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

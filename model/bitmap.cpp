@@ -39,6 +39,13 @@ void Bitmap::coverPaletteIndexes() {
   paletteCount = std::max<uint16_t>(paletteCount, highest + 1);
 }
 
+void Bitmap::allocateRows(uint64_t bytes) {
+  const uint64_t rowBytes = stride() + (hasAlpha() ? width : 0);
+  if (rowBytes == 0) return;
+  const uint64_t rows = std::min<uint64_t>(height, bytes / rowBytes);
+  if (rows > 0) grow(static_cast<uint32_t>(rows - 1));
+}
+
 uint8_t* Bitmap::grow(uint32_t y) {
   const size_t rowBytes = stride();
   const size_t held = rowBytes ? pixels.size() / rowBytes : 0;

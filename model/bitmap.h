@@ -50,6 +50,10 @@ class Bitmap : public Symbol {
   }
   const uint8_t* row(uint32_t y) const { return pixels.data() + static_cast<size_t>(y) * stride(); }
   const uint8_t* alphaRow(uint32_t y) const { return alpha.data() + static_cast<size_t>(y) * width; }
+  // Allocates now the rows that `bytes` of pixel data fill (all rows at
+  // most), for a decoder whose data has shown that much: fewer copies than
+  // growing row by row.
+  void allocateRows(uint64_t bytes);
   // Whether every row has been allocated (and so can be read).
   bool complete() const { return pixels.size() == static_cast<size_t>(height) * stride(); }
 

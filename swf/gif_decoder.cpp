@@ -104,6 +104,7 @@ std::unique_ptr<Bitmap> decodeGif(std::span<const uint8_t> data, std::string& wh
 
   auto bitmap = std::make_unique<Bitmap>(transparent < 0 ? BitmapPixelFormat::Indexed8 : BitmapPixelFormat::Rgb24Alpha,
                                          static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+  bitmap->allocateRows(data.size() * kFirstAllocationPerByte);
   if (transparent < 0) {
     for (int i = 0; i < colorCount; ++i)
       bitmap->setPaletteEntry(i, map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);

@@ -18,6 +18,10 @@
 
 namespace orvex {
 
+// What a decoder allocates at first per byte of its data: most pictures fit,
+// and the rest grows as rows arrive.
+inline constexpr uint64_t kFirstAllocationPerByte = 16;
+
 // The most bytes a deflate stream of `compressed` bytes can inflate to
 // (deflate's ratio cannot pass 1032:1), with room for headers.
 inline uint64_t inflateBound(uint64_t compressed) { return compressed * 1032 + 1024; }

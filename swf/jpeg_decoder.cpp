@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "swf/image_decoders.h"
@@ -129,6 +130,9 @@ bool decode(JpegDecode& d, std::span<const uint8_t> data, bool withAlpha, std::s
   jpeg_start_decompress(&info);
   d.bitmap = std::make_unique<Bitmap>(format, info.output_width, info.output_height);
   Bitmap& bitmap = *d.bitmap;
+  // libjpeg delivers every row, data or not (it pads damaged data), and the
+  // size has passed the bound above: the rows are allocated in one go.
+  bitmap.allocateRows(std::numeric_limits<uint64_t>::max());
   if (cmyk) d.cmykRow.resize(size_t{info.output_width} * 4);
   while (info.output_scanline < info.output_height) {
     const uint32_t y = info.output_scanline;

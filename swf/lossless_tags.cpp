@@ -194,6 +194,7 @@ bool defineBitsLossless(SwfConverter& converter, SwfPlayList&, uint8_t version) 
   if (version == 2) pixelFormat = BitmapPixelFormat::Rgb24Alpha;
   else if (format == kColorMapped) pixelFormat = BitmapPixelFormat::Indexed8;
   auto bitmap = std::make_unique<Bitmap>(pixelFormat, width, height);
+  bitmap->allocateRows(uint64_t{converter.remaining()} * kFirstAllocationPerByte);
   LosslessReader reader(converter, version);
   if (!reader.read(*bitmap, format, entries)) {
     if (converter.errorCode() != kNoError) return false;

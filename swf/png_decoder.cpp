@@ -90,6 +90,7 @@ bool decode(PngDecode& d, std::string& why) {
   }
   d.bitmap = std::make_unique<Bitmap>(format, width, height);
   Bitmap& bitmap = *d.bitmap;
+  bitmap.allocateRows(d.source.data.size() * kFirstAllocationPerByte);
   if (format == BitmapPixelFormat::Indexed8) {
     png_colorp palette = nullptr;
     int count = 0;

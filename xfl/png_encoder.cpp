@@ -67,12 +67,13 @@ int colorType(BitmapPixelFormat format) {
 
 // Runs libpng; false when it failed. Holds no object with a destructor, as
 // libpng's error jumps back here.
-bool encode(PngEncode& e, const Bitmap& bitmap, int level) {
+bool encode(PngEncode& e, const Bitmap& bitmap, const PngSettings& settings) {
   if (setjmp(png_jmpbuf(e.png))) return false;
   png_set_write_fn(e.png, &e, writeData, flushData);
   png_set_IHDR(e.png, e.info, bitmap.width, bitmap.height, 8, colorType(bitmap.format), PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(e.png, level);
+  png_set_compression_level(e.png, settings.level);
+  if (settings.upFilter && bitmap.format != BitmapPixelFormat::Indexed8) png_set_filter(e.png, 0, PNG_FILTER_UP);
   if (bitmap.format == BitmapPixelFormat::Indexed8) {
     std::array<png_color, Bitmap::kPaletteEntries> palette;
     const uint32_t count = std::min<uint32_t>(std::max<uint32_t>(bitmap.paletteCount, 1), Bitmap::kPaletteEntries);
@@ -104,7 +105,7 @@ bool encode(PngEncode& e, const Bitmap& bitmap, int level) {
 
 }  // namespace
 
-bool encodePng(const Bitmap& bitmap, OutputStream& out, std::string& why, int level) {
+bool encodePng(const Bitmap& bitmap, OutputStream& out, std::string& why, const PngSettings& settings) {
   if (!bitmap.complete() || bitmap.width == 0 || bitmap.height == 0) {
     why = "the bitmap has no pixels";
     return false;
@@ -117,7 +118,7 @@ bool encodePng(const Bitmap& bitmap, OutputStream& out, std::string& why, int le
     return false;
   }
   if (bitmap.hasAlpha()) e.row.resize(size_t{bitmap.width} * (bitmap.channels() + 1));
-  if (!encode(e, bitmap, level) || !e.flush()) {
+  if (!encode(e, bitmap, settings) || !e.flush()) {
     why = e.message.empty() ? "the file could not be written" : e.message;
     return false;
   }
