@@ -143,17 +143,25 @@ const std::vector<Movie>& corpusBitmapMovies() {
   return movies;
 }
 
-// Decoding only: a movie into the document model. Arguments 0 to 3 are the
-// generated movies, 4 all corpus movies with bitmaps.
-void BM_DecodeBitmaps(benchmark::State& state) {
+// The movies of a benchmark: argument 0 to 3, one of the generated movies;
+// 4, all corpus movies with bitmaps. Names them in the label and adds up
+// their pixel bytes.
+std::vector<Movie> moviesOf(benchmark::State& state, uint64_t& pixelBytes) {
   std::vector<Movie> movies;
   if (state.range(0) < 4)
     movies.push_back(generatedMovies()[state.range(0)]);
   else
     movies = corpusBitmapMovies();
   state.SetLabel(movies.size() == 1 ? movies[0].name : "corpus");
+  pixelBytes = 0;
+  for (const Movie& movie : movies) pixelBytes += movie.pixelBytes;
+  return movies;
+}
+
+// Decoding only: movies into the document model.
+void BM_DecodeBitmaps(benchmark::State& state) {
   uint64_t bytes = 0;
-  for (const Movie& movie : movies) bytes += movie.pixelBytes;
+  const std::vector<Movie> movies = moviesOf(state, bytes);
   for (auto _ : state) {
     for (const Movie& movie : movies) {
       Document document(u"movie");
@@ -206,17 +214,10 @@ void BM_Png(benchmark::State& state) {
 }
 BENCHMARK(BM_Png)->ArgsProduct({{1, 6, 9}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-// The whole import, PNG files on disk included (arguments as for
-// BM_DecodeBitmaps).
+// The whole import, PNG files on disk included.
 void BM_ImportBitmapMovie(benchmark::State& state) {
-  std::vector<Movie> movies;
-  if (state.range(0) < 4)
-    movies.push_back(generatedMovies()[state.range(0)]);
-  else
-    movies = corpusBitmapMovies();
-  state.SetLabel(movies.size() == 1 ? movies[0].name : "corpus");
   uint64_t bytes = 0;
-  for (const Movie& movie : movies) bytes += movie.pixelBytes;
+  const std::vector<Movie> movies = moviesOf(state, bytes);
   for (auto _ : state) {
     test::TempDir out;
     for (const Movie& movie : movies) benchmark::DoNotOptimize(importMovie(movie.path, out.path(), nullptr));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "model/bitmap.h"
@@ -44,9 +45,11 @@ struct BitmapImport : Import {
   }
 };
 
+using Rgba = std::array<int, 4>;
+
 // The pixel (x, y) of a bitmap as red, green, blue, alpha (grey repeated,
 // palette looked up, 255 without alpha).
-std::array<int, 4> pixel(const Bitmap& b, uint32_t x, uint32_t y) {
+Rgba pixel(const Bitmap& b, uint32_t x, uint32_t y) {
   const uint8_t* row = b.row(y);
   const int a = b.hasAlpha() ? b.alphaRow(y)[x] : 255;
   switch (b.format) {
@@ -71,97 +74,96 @@ SwfWriter losslessTag(uint16_t id, uint8_t format, uint16_t width, uint16_t heig
   return body;
 }
 
+// A bitmap tag that cannot be decoded, and its warning after
+// 'bitmap "Symbol 00001" (character N): '.
+struct WarningCase {
+  const char* name;
+  uint16_t code;
+  SwfWriter body;
+  std::string warning;
+};
+
+// Each tag, alone in a movie, is left out with its warning; the import and
+// the numbering go on.
+void expectWarnings(std::span<const WarningCase> cases, int characterId) {
+  for (const WarningCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BitmapImport import(SwfWriter().tag(c.code, c.body));
+    EXPECT_EQ(import.bitmap(), nullptr);
+    EXPECT_EQ(import.warnings(),
+              "bitmap \"Symbol 00001\" (character " + std::to_string(characterId) + "): " + c.warning + "\n");
+    EXPECT_EQ(import.converter.lookupCharacter(999), 2);
+  }
+}
+
 // ---- Lossless
 
-TEST(DefineBitsLossless, ColorMappedRowsArePaddedAndIndexesPastThePaletteAreBlack) {
-  // Three palette entries, width 5: rows of 8 index bytes. Index 7 lies
-  // past the palette.
-  const Bytes data = {10, 20, 30, 40, 50, 60, 70, 80, 90,  // palette
-                      0, 1, 2, 1, 0, 9, 9, 9,               // row 0 (3 pad bytes)
-                      2, 2, 7, 0, 1, 9, 9, 9};
-  SwfWriter tags;
-  tags.tag(kTagDefineBitsLossless, losslessTag(5, 3, 5, 2, data, 2));
-  BitmapImport import(tags);
-  const Bitmap* b = import.bitmap();
-  ASSERT_NE(b, nullptr);
-  EXPECT_EQ(b->name, u"Symbol 00001");
-  EXPECT_EQ(import.converter.lookupCharacter(5), 1);
-  EXPECT_EQ(b->format, BitmapPixelFormat::Indexed8);
-  EXPECT_EQ(b->stride(), 8u);
-  EXPECT_EQ(b->paletteCount, 8) << "the palette reaches the highest index used";
-  EXPECT_EQ(pixel(*b, 1, 0), (std::array<int, 4>{40, 50, 60, 255}));
-  EXPECT_EQ(pixel(*b, 2, 1), (std::array<int, 4>{0, 0, 0, 255}));
-  EXPECT_EQ(pixel(*b, 4, 1), (std::array<int, 4>{40, 50, 60, 255}));
-}
+struct PixelAt {
+  uint32_t x, y;
+  Rgba rgba;
+};
 
-TEST(DefineBitsLossless, FullPaletteOf256Entries) {
-  Bytes data;
-  for (int i = 0; i < 256; ++i) data.insert(data.end(), {uint8_t(i), uint8_t(255 - i), 7});
-  data.insert(data.end(), {255, 0, 128, 0});
-  SwfWriter tags;
-  tags.tag(kTagDefineBitsLossless, losslessTag(5, 3, 3, 1, data, 255));
-  BitmapImport import(tags);
-  const Bitmap* b = import.bitmap();
-  ASSERT_NE(b, nullptr);
-  EXPECT_EQ(b->paletteCount, 256);
-  EXPECT_EQ(pixel(*b, 0, 0), (std::array<int, 4>{255, 0, 7, 255}));
-  EXPECT_EQ(pixel(*b, 2, 0), (std::array<int, 4>{128, 127, 7, 255}));
-}
-
-TEST(DefineBitsLossless, ColorMappedWithAlphaIsStraightenedAndIndexesPastThePaletteAreTransparent) {
-  const Bytes data = {100, 50, 0, 200,  // premultiplied: straight (128, 64, 0)
-                      64, 64, 64, 64,   // (255, 255, 255) at a quarter
-                      0, 1, 5, 0};      // one row of 3 indexes, padded to 4
-  SwfWriter tags;
-  tags.tag(kTagDefineBitsLossless2, losslessTag(5, 3, 3, 1, data, 1));
-  BitmapImport import(tags);
-  const Bitmap* b = import.bitmap();
-  ASSERT_NE(b, nullptr);
-  EXPECT_EQ(b->format, BitmapPixelFormat::Rgb24Alpha);
-  EXPECT_EQ(pixel(*b, 0, 0), (std::array<int, 4>{128, 64, 0, 200}));
-  EXPECT_EQ(pixel(*b, 1, 0), (std::array<int, 4>{255, 255, 255, 64}));
-  EXPECT_EQ(pixel(*b, 2, 0), (std::array<int, 4>{0, 0, 0, 0}));
-}
-
-TEST(DefineBitsLossless, FifteenBitColorIsWidenedSoThatWhiteStaysWhite) {
-  // 0RRRRRGG GGGBBBBB, big-endian; width 3: 6 bytes padded to 8.
-  const Bytes data = {0x7F, 0xFF, 0x00, 0x00, 0x42, 0x10, 0xEE, 0xEE,   // white, black, (16, 16, 16)
-                      0x7C, 0x00, 0x03, 0xE0, 0x00, 0x1F, 0xEE, 0xEE};  // red, green, blue
-  SwfWriter tags;
-  tags.tag(kTagDefineBitsLossless, losslessTag(5, 4, 3, 2, data));
-  BitmapImport import(tags);
-  const Bitmap* b = import.bitmap();
-  ASSERT_NE(b, nullptr);
-  EXPECT_EQ(b->format, BitmapPixelFormat::Rgb24);
-  EXPECT_EQ(pixel(*b, 0, 0), (std::array<int, 4>{255, 255, 255, 255}));
-  EXPECT_EQ(pixel(*b, 1, 0), (std::array<int, 4>{0, 0, 0, 255}));
-  EXPECT_EQ(pixel(*b, 2, 0), (std::array<int, 4>{132, 132, 132, 255}));
-  EXPECT_EQ(pixel(*b, 0, 1), (std::array<int, 4>{255, 0, 0, 255}));
-  EXPECT_EQ(pixel(*b, 1, 1), (std::array<int, 4>{0, 255, 0, 255}));
-  EXPECT_EQ(pixel(*b, 2, 1), (std::array<int, 4>{0, 0, 255, 255}));
-}
-
-TEST(DefineBitsLossless, ThirtyTwoBitColor) {
-  // Alpha (or a reserved byte), red, green, blue per pixel.
-  const Bytes data = {0, 10, 20, 30, 128, 64, 128, 255, 100, 200, 100, 0, 255, 1, 2, 3};
-  SwfWriter tags;
-  tags.tag(kTagDefineBitsLossless, losslessTag(5, 5, 2, 2, data));
-  tags.tag(kTagDefineBitsLossless2, losslessTag(6, 5, 2, 2, data));
-  BitmapImport import(tags);
-  const Bitmap* plain = import.bitmap(1);
-  const Bitmap* alpha = import.bitmap(2);
-  ASSERT_TRUE(plain && alpha);
-  // DefineBitsLossless: copied as stored, the first byte ignored.
-  EXPECT_EQ(plain->format, BitmapPixelFormat::Rgb24);
-  EXPECT_EQ(pixel(*plain, 0, 0), (std::array<int, 4>{10, 20, 30, 255}));
-  EXPECT_EQ(pixel(*plain, 1, 0), (std::array<int, 4>{64, 128, 255, 255}));
-  // DefineBitsLossless2: premultiplied, so divided by alpha (rounded); a
-  // colour above its alpha is clamped to it; alpha 0 is black.
-  EXPECT_EQ(alpha->format, BitmapPixelFormat::Rgb24Alpha);
-  EXPECT_EQ(pixel(*alpha, 0, 0), (std::array<int, 4>{0, 0, 0, 0}));
-  EXPECT_EQ(pixel(*alpha, 1, 0), (std::array<int, 4>{128, 255, 255, 128}));
-  EXPECT_EQ(pixel(*alpha, 0, 1), (std::array<int, 4>{255, 255, 0, 100}));
-  EXPECT_EQ(pixel(*alpha, 1, 1), (std::array<int, 4>{1, 2, 3, 255}));
+// Each format of both tags: the bitmap's pixel format and some of its
+// pixels (as red, green, blue, alpha).
+TEST(DefineBitsLossless, PixelsOfEachFormat) {
+  Bytes fullPalette;
+  for (int i = 0; i < 256; ++i) fullPalette.insert(fullPalette.end(), {uint8_t(i), uint8_t(255 - i), 7});
+  fullPalette.insert(fullPalette.end(), {255, 0, 128, 0});
+  // Alpha (DefineBitsLossless2) or a reserved byte, red, green, blue.
+  const Bytes argb = {0, 10, 20, 30, 128, 64, 128, 255, 100, 200, 100, 0, 255, 1, 2, 3};
+  struct Case {
+    const char* name;
+    uint16_t code;
+    SwfWriter body;
+    BitmapPixelFormat format;
+    std::vector<PixelAt> pixels;
+    int paletteCount = -1;
+  };
+  const Case cases[] = {
+      // Three palette entries, width 5: rows of 8 index bytes. Index 7 lies
+      // past the palette: opaque black, and the palette reaches it.
+      {"colour-mapped",
+       kTagDefineBitsLossless,
+       losslessTag(5, 3, 5, 2, {10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 1, 2, 1, 0, 9, 9, 9, 2, 2, 7, 0, 1, 9, 9, 9}, 2),
+       BitmapPixelFormat::Indexed8,
+       {{1, 0, {40, 50, 60, 255}}, {2, 1, {0, 0, 0, 255}}, {4, 1, {40, 50, 60, 255}}},
+       8},
+      {"colour table size 255: 256 entries", kTagDefineBitsLossless, losslessTag(5, 3, 3, 1, fullPalette, 255),
+       BitmapPixelFormat::Indexed8, {{0, 0, {255, 0, 7, 255}}, {2, 0, {128, 127, 7, 255}}}, 256},
+      // Premultiplied entries are divided by alpha; an index past them is
+      // transparent.
+      {"colour-mapped with alpha", kTagDefineBitsLossless2,
+       losslessTag(5, 3, 3, 1, {100, 50, 0, 200, 64, 64, 64, 64, 0, 1, 5, 0}, 1), BitmapPixelFormat::Rgb24Alpha,
+       {{0, 0, {128, 64, 0, 200}}, {1, 0, {255, 255, 255, 64}}, {2, 0, {0, 0, 0, 0}}}},
+      // 0RRRRRGG GGGBBBBB, big-endian; width 3: 6 bytes padded to 8. The 5
+      // bits are widened by repeating the high bits, so white stays white.
+      {"15-bit", kTagDefineBitsLossless,
+       losslessTag(5, 4, 3, 2,
+                   {0x7F, 0xFF, 0x00, 0x00, 0x42, 0x10, 0xEE, 0xEE, 0x7C, 0x00, 0x03, 0xE0, 0x00, 0x1F, 0xEE, 0xEE}),
+       BitmapPixelFormat::Rgb24,
+       {{0, 0, {255, 255, 255, 255}}, {1, 0, {0, 0, 0, 255}}, {2, 0, {132, 132, 132, 255}},
+        {0, 1, {255, 0, 0, 255}}, {1, 1, {0, 255, 0, 255}}, {2, 1, {0, 0, 255, 255}}}},
+      // Copied as stored, the first byte ignored.
+      {"32-bit", kTagDefineBitsLossless, losslessTag(5, 5, 2, 2, argb), BitmapPixelFormat::Rgb24,
+       {{0, 0, {10, 20, 30, 255}}, {1, 0, {64, 128, 255, 255}}}},
+      // Premultiplied: divided by alpha (rounded); a colour above its alpha
+      // is clamped to it; alpha 0 is black.
+      {"32-bit with alpha", kTagDefineBitsLossless2, losslessTag(5, 5, 2, 2, argb), BitmapPixelFormat::Rgb24Alpha,
+       {{0, 0, {0, 0, 0, 0}}, {1, 0, {128, 255, 255, 128}}, {0, 1, {255, 255, 0, 100}}, {1, 1, {1, 2, 3, 255}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BitmapImport import(SwfWriter().tag(c.code, c.body));
+    const Bitmap* b = import.bitmap();
+    ASSERT_NE(b, nullptr) << import.warnings();
+    EXPECT_EQ(b->name, u"Symbol 00001");
+    EXPECT_EQ(import.converter.lookupCharacter(5), 1);
+    EXPECT_EQ(b->format, c.format);
+    if (c.paletteCount >= 0) {
+      EXPECT_EQ(b->paletteCount, c.paletteCount);
+    }
+    for (const PixelAt& p : c.pixels) EXPECT_EQ(pixel(*b, p.x, p.y), p.rgba) << p.x << "," << p.y;
+  }
 }
 
 TEST(DefineBitsLossless, DataPastThePixelsIsNeverInflated) {
@@ -173,7 +175,7 @@ TEST(DefineBitsLossless, DataPastThePixelsIsNeverInflated) {
   tags.tag(kTagDefineBitsLossless, losslessTag(5, 5, 1, 1, data));
   BitmapImport import(tags);
   ASSERT_NE(import.bitmap(), nullptr);
-  EXPECT_EQ(pixel(*import.bitmap(), 0, 0), (std::array<int, 4>{9, 0, 0, 255}));
+  EXPECT_EQ(pixel(*import.bitmap(), 0, 0), (Rgba{9, 0, 0, 255}));
 }
 
 // Bitmaps that cannot be decoded are left out with a warning; the import
@@ -181,13 +183,7 @@ TEST(DefineBitsLossless, DataPastThePixelsIsNeverInflated) {
 TEST(DefineBitsLossless, UndecodableBitmapsBecomeWarnings) {
   const Bytes rgb32(4 * 4 * 4, 0x11);
   const Bytes corrupt = {0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF};  // a zlib header, then block type 3
-  struct Case {
-    const char* name;
-    uint16_t code;
-    SwfWriter body;
-    std::string warning;
-  };
-  const Case cases[] = {
+  const WarningCase cases[] = {
       {"unknown format", kTagDefineBitsLossless, losslessTag(5, 6, 4, 4, rgb32),
        "the bitmap format 6 is unknown"},
       {"15-bit in lossless 2", kTagDefineBitsLossless2, losslessTag(5, 4, 2, 2, Bytes(8, 0)),
@@ -205,13 +201,7 @@ TEST(DefineBitsLossless, UndecodableBitmapsBecomeWarnings) {
       {"no colour table size", kTagDefineBitsLossless, SwfWriter().u16(5).u8(3).u16(4).u16(4),
        "the tag is too short"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    BitmapImport import(SwfWriter().tag(c.code, c.body));
-    EXPECT_EQ(import.bitmap(), nullptr);
-    EXPECT_EQ(import.warnings(), "bitmap \"Symbol 00001\" (character 5): " + c.warning + "\n");
-    EXPECT_EQ(import.converter.lookupCharacter(999), 2);
-  }
+  expectWarnings(cases, 5);
 
   BitmapImport noId(SwfWriter().tag(kTagDefineBitsLossless2, SwfWriter().u8(5)));
   EXPECT_EQ(noId.warnings(), "a DefineBitsLossless2 tag is too short to define a bitmap\n");
@@ -357,16 +347,16 @@ TEST(DefineBitsJpeg, AlphaPlaneStraightensThePremultipliedColour) {
       const Bitmap* b = import.bitmap();
       ASSERT_NE(b, nullptr) << import.warnings();
       EXPECT_EQ(b->format, channels == 1 ? BitmapPixelFormat::Gray8Alpha : BitmapPixelFormat::Rgb24Alpha);
-      auto near = [](std::array<int, 4> got, std::array<int, 4> want) {
+      auto near = [](Rgba got, Rgba want) {
         for (int c = 0; c < 4; ++c)
           if (std::abs(got[c] - want[c]) > (c == 3 ? 0 : 3)) return false;
         return true;
       };
       const int grey = channels == 1;
-      EXPECT_PRED2(near, pixel(*b, 0, 0), (std::array<int, 4>{63, grey ? 63 : 127, grey ? 63 : 191, 255}));
-      EXPECT_PRED2(near, pixel(*b, 8, 0), (std::array<int, 4>{64, grey ? 64 : 128, grey ? 64 : 191, 128}));
-      EXPECT_EQ(pixel(*b, 16, 0), (std::array<int, 4>{0, 0, 0, 0}));
-      EXPECT_EQ(pixel(*b, 31, 7), (std::array<int, 4>{255, 255, 255, 100}));
+      EXPECT_PRED2(near, pixel(*b, 0, 0), (Rgba{63, grey ? 63 : 127, grey ? 63 : 191, 255}));
+      EXPECT_PRED2(near, pixel(*b, 8, 0), (Rgba{64, grey ? 64 : 128, grey ? 64 : 191, 128}));
+      EXPECT_EQ(pixel(*b, 16, 0), (Rgba{0, 0, 0, 0}));
+      EXPECT_EQ(pixel(*b, 31, 7), (Rgba{255, 255, 255, 100}));
     }
   }
 }
@@ -425,17 +415,17 @@ TEST(DefineBitsJpeg, PngAndGifDataDecode) {
   const Bitmap* plain = import.bitmap(1);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->format, BitmapPixelFormat::Rgb24Alpha);
-  EXPECT_EQ(pixel(*plain, 1, 0), (std::array<int, 4>{0, 255, 0, 128}));
+  EXPECT_EQ(pixel(*plain, 1, 0), (Rgba{0, 255, 0, 128}));
   const Bitmap* masked = import.bitmap(2);
   ASSERT_NE(masked, nullptr);
-  EXPECT_EQ(pixel(*masked, 0, 0), (std::array<int, 4>{255, 0, 0, 255}));
-  EXPECT_EQ(pixel(*masked, 1, 0), (std::array<int, 4>{0, 255, 0, 0}));
-  EXPECT_EQ(pixel(*masked, 1, 1), (std::array<int, 4>{9, 9, 9, 64}));
+  EXPECT_EQ(pixel(*masked, 0, 0), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(pixel(*masked, 1, 0), (Rgba{0, 255, 0, 0}));
+  EXPECT_EQ(pixel(*masked, 1, 1), (Rgba{9, 9, 9, 64}));
 
   const Bitmap* transparent = import.bitmap(3);
   ASSERT_NE(transparent, nullptr);
   EXPECT_EQ(transparent->format, BitmapPixelFormat::Rgb24Alpha);
-  EXPECT_EQ(pixel(*transparent, 2, 0), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(pixel(*transparent, 2, 0), (Rgba{0, 0, 255, 255}));
   EXPECT_EQ(pixel(*transparent, 0, 1)[3], 0);
   const Bitmap* indexed = import.bitmap(4);
   ASSERT_NE(indexed, nullptr);
@@ -455,13 +445,7 @@ TEST(DefineBitsJpeg, UndecodableBitmapsBecomeWarnings) {
       huge[i + 6] = huge[i + 8] = 0x60;
       break;
     }
-  struct Case {
-    const char* name;
-    uint16_t code;
-    SwfWriter body;
-    std::string warning;
-  };
-  const Case cases[] = {
+  const WarningCase cases[] = {
       {"image of 3 bytes", kTagDefineBitsJpeg2, SwfWriter().u16(3).bytes({0xFF, 0xD8, 0xFF}),
        "the image data is shorter than 4 bytes"},
       {"empty JPEG4", kTagDefineBitsJpeg4, jpeg3Tag(kTagDefineBitsJpeg4, {}, {}), "the image data is shorter than 4 bytes"},
@@ -479,13 +463,7 @@ TEST(DefineBitsJpeg, UndecodableBitmapsBecomeWarnings) {
        "the alpha data is short or damaged"},
       {"no alpha offset", kTagDefineBitsJpeg3, SwfWriter().u16(3).u16(0), "the tag is too short"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    BitmapImport import(SwfWriter().tag(c.code, c.body));
-    EXPECT_EQ(import.bitmap(), nullptr);
-    EXPECT_EQ(import.warnings(), "bitmap \"Symbol 00001\" (character 3): " + c.warning + "\n");
-    EXPECT_EQ(import.converter.lookupCharacter(999), 2);
-  }
+  expectWarnings(cases, 3);
 }
 
 }  // namespace
