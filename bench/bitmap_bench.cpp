@@ -100,8 +100,9 @@ const std::vector<Movie>& generatedMovies() {
       for (size_t i = 0; i < premultiplied.samples.size(); ++i)
         premultiplied.samples[i] = static_cast<uint8_t>((premultiplied.samples[i] * alpha[i / 3] + 127) / 255);
       const Bytes image = test::encodeJpeg(premultiplied, test::JpegColor::YCbCr, 85);
+      const uint32_t alphaOffset = static_cast<uint32_t>(image.size());
       jpegAlpha.tag(kTagDefineBitsJpeg3,
-                    SwfWriter().u16(id).u32(static_cast<uint32_t>(image.size())).bytes(image).bytes(test::zlibCompress(alpha)));
+                    SwfWriter().u16(id).u32(alphaOffset).bytes(image).bytes(test::zlibCompress(alpha)));
       Bytes argb(size_t{kSize} * kSize * 4);
       for (size_t i = 0; i < size_t{kSize} * kSize; ++i) {
         argb[4 * i] = alpha[i];

@@ -94,9 +94,10 @@ bool jpegTables(SwfConverter& converter, SwfPlayList&, uint8_t) {
   // JPEGData: the rest of the tag, the tables every DefineBits of the movie
   // decodes with.
   std::vector<uint8_t>& tables = converter.jpegTables();
-  if (!converter.readBytes(tables, converter.remaining())) return false;
+  if (!converter.readRestOfTag(tables)) return false;
   // Before SWF 8 the tables may begin with a marker pair of their own.
-  if (converter.version() < 8 && tables.size() > 4 && std::equal(std::begin(kMarkerPair), std::end(kMarkerPair), tables.begin()))
+  if (converter.version() < 8 && tables.size() > 4 &&
+      std::equal(std::begin(kMarkerPair), std::end(kMarkerPair), tables.begin()))
     tables.erase(tables.begin(), tables.begin() + 4);
   return true;
 }

@@ -54,7 +54,8 @@ class LosslessReader {
     // exactly as the bitmap's rows.
     std::array<uint8_t, 256 * 3> palette;
     if (!readExactly(inflater_, palette.data(), entries * 3)) return false;
-    for (uint32_t i = 0; i < entries; ++i) bitmap.setPaletteEntry(i, palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
+    for (uint32_t i = 0; i < entries; ++i)
+      bitmap.setPaletteEntry(i, palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
     bitmap.paletteCount = static_cast<uint16_t>(entries);
     for (uint32_t y = 0; y < bitmap.height; ++y)
       if (!readExactly(inflater_, bitmap.row(y), bitmap.stride())) return false;
@@ -180,7 +181,8 @@ bool defineBitsLossless(SwfConverter& converter, SwfPlayList&, uint8_t version) 
   } else {
     // The size must fit what the zlib data could possibly hold before any
     // of it is allocated.
-    const uint64_t stored = uint64_t{entries} * (version == 1 ? 3 : 4) + uint64_t{height} * storedRowLength(format, width);
+    const uint64_t stored =
+        uint64_t{entries} * (version == 1 ? 3 : 4) + uint64_t{height} * storedRowLength(format, width);
     if (stored > inflateBound(converter.remaining()))
       why = "the bitmap (" + std::to_string(width) + " x " + std::to_string(height) +
             " pixels) is larger than its data can hold";

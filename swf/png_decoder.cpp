@@ -61,8 +61,8 @@ bool decode(PngDecode& d, std::string& why) {
   const png_uint_32 width = png_get_image_width(d.png, d.info);
   const png_uint_32 height = png_get_image_height(d.png, d.info);
   // The filtered rows as stored, which the deflate data has to hold.
-  const uint64_t storedBytes =
-      uint64_t{height} * ((uint64_t{width} * png_get_channels(d.png, d.info) * png_get_bit_depth(d.png, d.info) + 7) / 8 + 1);
+  const uint64_t storedBits = uint64_t{width} * png_get_channels(d.png, d.info) * png_get_bit_depth(d.png, d.info);
+  const uint64_t storedBytes = uint64_t{height} * ((storedBits + 7) / 8 + 1);
   const int colorType = png_get_color_type(d.png, d.info);
   const bool indexed = colorType == PNG_COLOR_TYPE_PALETTE && !png_get_valid(d.png, d.info, PNG_INFO_tRNS);
   if (indexed) {

@@ -259,7 +259,8 @@ std::pair<Bytes, Bytes> splitJpeg(const Bytes& jpeg) {
       image.insert(image.end(), jpeg.begin() + static_cast<ptrdiff_t>(at), jpeg.end());
       break;
     }
-    to.insert(to.end(), jpeg.begin() + static_cast<ptrdiff_t>(at), jpeg.begin() + static_cast<ptrdiff_t>(at + 2 + length));
+    const auto segment = jpeg.begin() + static_cast<ptrdiff_t>(at);
+    to.insert(to.end(), segment, segment + static_cast<ptrdiff_t>(2 + length));
     at += 2 + length;
   }
   tables.insert(tables.end(), {0xFF, 0xD9});
@@ -363,8 +364,8 @@ TEST(DefineBitsJpeg, AlphaPlaneStraightensThePremultipliedColour) {
 
 TEST(DefineBitsJpeg, Jpeg3WithoutAlphaDataIsOpaque) {
   const Picture colour = blocks(8, 8, 3, 20);
-  BitmapImport import(
-      SwfWriter().tag(kTagDefineBitsJpeg3, jpeg3Tag(kTagDefineBitsJpeg3, test::encodeJpeg(colour, test::JpegColor::YCbCr), {})));
+  const Bytes jpeg = test::encodeJpeg(colour, test::JpegColor::YCbCr);
+  BitmapImport import(SwfWriter().tag(kTagDefineBitsJpeg3, jpeg3Tag(kTagDefineBitsJpeg3, jpeg, {})));
   ASSERT_NE(import.bitmap(), nullptr) << import.warnings();
   EXPECT_EQ(import.bitmap()->format, BitmapPixelFormat::Rgb24);
   expectPicture(*import.bitmap(), colour, 2);
@@ -448,7 +449,8 @@ TEST(DefineBitsJpeg, UndecodableBitmapsBecomeWarnings) {
   const WarningCase cases[] = {
       {"image of 3 bytes", kTagDefineBitsJpeg2, SwfWriter().u16(3).bytes({0xFF, 0xD8, 0xFF}),
        "the image data is shorter than 4 bytes"},
-      {"empty JPEG4", kTagDefineBitsJpeg4, jpeg3Tag(kTagDefineBitsJpeg4, {}, {}), "the image data is shorter than 4 bytes"},
+      {"empty JPEG4", kTagDefineBitsJpeg4, jpeg3Tag(kTagDefineBitsJpeg4, {}, {}),
+       "the image data is shorter than 4 bytes"},
       {"not a picture", kTagDefineBitsJpeg2, SwfWriter().u16(3).bytes({'B', 'M', 0, 0, 0, 0}),
        "the image data is neither JPEG, PNG nor GIF"},
       {"corrupt JPEG", kTagDefineBitsJpeg2, SwfWriter().u16(3).bytes({0xFF, 0x00, 0x01, 0x02}),

@@ -63,7 +63,8 @@ TEST(BitmapItems, MediaSectionAndPngFiles) {
   bitmaps.push_back(std::move(indexed));
   bitmaps.push_back(makeBitmap(BitmapPixelFormat::Gray8, 2, 2, {0, 50, 100, 255}));
   bitmaps.push_back(makeBitmap(BitmapPixelFormat::Gray8Alpha, 3, 1, {7, 8, 9}, {0, 128, 255}));
-  bitmaps.push_back(makeBitmap(BitmapPixelFormat::Rgb24, 3, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+  bitmaps.push_back(
+      makeBitmap(BitmapPixelFormat::Rgb24, 3, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
   bitmaps.push_back(makeBitmap(BitmapPixelFormat::Rgb24Alpha, 2, 1, {200, 100, 50, 25, 12, 6}, {255, 3}));
   bitmaps[4]->linkageIdentifier = u"hero";
   for (size_t i = 0; i < bitmaps.size(); ++i) {
@@ -157,7 +158,8 @@ TEST(BitmapItems, PlacedBitmapIsABitmapInstance) {
   test::DomFixture f;
   f.document.addSymbol(2, std::make_unique<Bitmap>(BitmapPixelFormat::Gray8, 1, 1));
   f.document.findSymbol(2)->name = u"Symbol 00002";
-  Element element(Matrix{.scaleX = 0x20000, .scaleY = 0x10000, .translateX = 40, .translateY = 60}, ColorTransform{}, 2);
+  const Matrix matrix{.scaleX = 0x20000, .scaleY = 0x10000, .translateX = 40, .translateY = 60};
+  Element element(matrix, ColorTransform{}, 2);
   element.name = u"photo";
   ASSERT_TRUE(f.dom.writeElement(element));
   EXPECT_EQ(f.text(),
