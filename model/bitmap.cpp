@@ -1,6 +1,7 @@
 #include "model/bitmap.h"
 
 #include <algorithm>
+#include <new>
 
 namespace orvex {
 
@@ -54,6 +55,9 @@ uint8_t* Bitmap::grow(uint32_t y) {
   // first step holds 256 KB of rows.
   const size_t minimum = std::max<size_t>(1, (256 * 1024) / std::max<size_t>(rowBytes, 1));
   const size_t rows = std::min<size_t>(height, std::max({size_t{y} + 1, 2 * held, minimum}));
+  // A picture larger than the address space (on 32-bit systems) is an
+  // allocation failure like any other.
+  if (uint64_t{rows} * (rowBytes + width) > pixels.max_size()) throw std::bad_alloc();
   pixels.reserve(rows * rowBytes);
   pixels.resize(rows * rowBytes);
   if (hasAlpha()) {

@@ -25,6 +25,10 @@ struct BitmapDefinition {
 // Names `bitmap` after its library number and adds it to the library.
 void addBitmap(SwfConverter& converter, const BitmapDefinition& definition, std::unique_ptr<Bitmap> bitmap);
 
+// Why a bitmap whose pixels could not be allocated is left out: the movie
+// goes on without it.
+inline constexpr std::string_view kTooLargeForMemory = "the bitmap is too large for the memory available";
+
 // Adds the import's warning for a bitmap that could not be decoded:
 // bitmap "Symbol 00003" (character 5): <why>.
 void warnBitmap(SwfConverter& converter, const BitmapDefinition& definition, std::string_view why);

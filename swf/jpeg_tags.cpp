@@ -5,6 +5,7 @@
 // A picture that cannot be decoded is left out with a warning; the import
 // goes on. Only data that ends inside its tag (a truncated movie) fails it.
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "swf/bitmap_symbols.h"
@@ -143,7 +144,12 @@ bool defineBitsJpeg(SwfConverter& converter, SwfPlayList&, uint8_t version) {
   const bool jpeg = buffer[tablesLength] == 0xFF;
   const bool hasAlphaData = version >= 3 && converter.remaining() > 0;
   std::string why;
-  std::unique_ptr<Bitmap> bitmap = decodePicture(buffer, tablesLength, jpeg && hasAlphaData, why);
+  std::unique_ptr<Bitmap> bitmap;
+  try {
+    bitmap = decodePicture(buffer, tablesLength, jpeg && hasAlphaData, why);
+  } catch (const std::bad_alloc&) {
+    why = kTooLargeForMemory;
+  }
   if (!bitmap) {
     warnBitmap(converter, definition, why);
     return true;
@@ -155,8 +161,7 @@ bool defineBitsJpeg(SwfConverter& converter, SwfPlayList&, uint8_t version) {
     // never inflated.
     const size_t pixels = size_t{bitmap->width} * bitmap->height;
     ZlibInputStream inflater(converter);
-    std::vector<uint8_t> plane;
-    if (!jpeg) plane.resize(pixels);
+    std::vector<uint8_t> plane(jpeg ? 0 : pixels);
     if (!readExactly(inflater, jpeg ? bitmap->alpha.data() : plane.data(), pixels)) {
       if (converter.errorCode() != kNoError) return false;
       warnBitmap(converter, definition, "the alpha data is short or damaged");

@@ -4,6 +4,7 @@
 // A picture that cannot be decoded is left out with a warning; the import
 // goes on. Only data that ends inside its tag (a truncated movie) fails it.
 #include <array>
+#include <new>
 #include <vector>
 
 #include "swf/bitmap_symbols.h"
@@ -196,9 +197,16 @@ bool defineBitsLossless(SwfConverter& converter, SwfPlayList&, uint8_t version) 
   if (version == 2) pixelFormat = BitmapPixelFormat::Rgb24Alpha;
   else if (format == kColorMapped) pixelFormat = BitmapPixelFormat::Indexed8;
   auto bitmap = std::make_unique<Bitmap>(pixelFormat, width, height);
-  bitmap->allocateRows(uint64_t{converter.remaining()} * kFirstAllocationPerByte);
   LosslessReader reader(converter, version);
-  if (!reader.read(*bitmap, format, entries)) {
+  bool read = false;
+  try {
+    bitmap->allocateRows(uint64_t{converter.remaining()} * kFirstAllocationPerByte);
+    read = reader.read(*bitmap, format, entries);
+  } catch (const std::bad_alloc&) {
+    warnBitmap(converter, definition, kTooLargeForMemory);
+    return true;
+  }
+  if (!read) {
     if (converter.errorCode() != kNoError) return false;
     warnBitmap(converter, definition, "the zlib data is short or damaged");
     return true;
