@@ -1,6 +1,8 @@
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
+# GIF pictures inside DefineBitsJPEG2 to 4 (CMake's FindGIF: giflib).
+find_package(GIF REQUIRED)
 find_package(Threads REQUIRED)
 
 # A codec library found by its header and library file (LAME and Speex

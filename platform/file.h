@@ -58,4 +58,7 @@ ErrorCode createFolder(const std::filesystem::path& path);
 // Removes `path` when it is an empty folder; anything else is left alone.
 void removeEmptyFolder(const std::filesystem::path& path);
 
+// Removes the file `path`, if it can; a folder is left alone.
+void removeFile(const std::filesystem::path& path);
+
 }  // namespace orvex::platform

@@ -5,7 +5,7 @@
 # cross-builds the static libraries the Windows builds link, for i686 and
 # x86_64, into build/win-deps/<arch>:
 #   libpng, libjpeg-turbo, lame     from Debian's source packages,
-#     and speex
+#     speex and giflib
 #   GoogleTest (x86_64 only, the      from the sources the googletest package installs,
 #     build whose tests run)
 #   zlib                            comes from libz-mingw-w64-dev.
@@ -19,7 +19,7 @@ jobs=${JOBS:-2}
 
 # Bump when a recipe below changes, so that prefixes built by the old one
 # are rebuilt.
-recipe=3
+recipe=4
 
 packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
@@ -76,6 +76,7 @@ step() {
 # deb-src entry for the same mirror and release the machine already uses;
 # the system's apt configuration stays untouched.
 src=$deps/src
+sources=(libpng1.6 libjpeg-turbo lame speex giflib)
 fetch_sources() {
   local codename mirror keyring apt
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
@@ -108,15 +109,16 @@ fetch_sources() {
   apt-get "${opts[@]}" update -q
   rm -rf "$src"
   mkdir -p "$src"
-  (cd "$src" && apt-get "${opts[@]}" source --download-only -q libpng1.6 libjpeg-turbo lame speex)
+  (cd "$src" && apt-get "${opts[@]}" source --download-only -q "${sources[@]}")
   local dsc
   for dsc in "$src"/*.dsc; do
     (cd "$src" && dpkg-source -q -x "$(basename "$dsc")")
   done
   rm -rf "$apt"
-  touch "$src/.done-$recipe"
+  echo "${sources[*]}" >"$src/.done"
 }
-[ -f "$src/.done-$recipe" ] || step sources fetch_sources
+# Fetched again when the list of packages changed.
+[ "$(cat "$src/.done" 2>/dev/null)" = "${sources[*]}" ] || step sources fetch_sources
 
 srcdir() {  # srcdir NAME: the unpacked tree of a source package
   local d
@@ -130,6 +132,7 @@ png_src=$(srcdir libpng1.6)
 jpeg_src=$(srcdir libjpeg-turbo)
 lame_src=$(srcdir lame)
 speex_src=$(srcdir speex)
+gif_src=$(srcdir giflib)
 gtest_src=/usr/src/googletest
 
 # --- builds ----------------------------------------------------------------
@@ -174,6 +177,18 @@ build_speex() (
   make -C libspeex install
   make -C include install
 )
+# giflib's Makefile also builds a shared library and tools; only the
+# library's sources and its header are needed.
+build_gif() {
+  mkdir -p "$work/gif" "$prefix/lib" "$prefix/include"
+  local f objs=()
+  for f in dgif_lib egif_lib gifalloc gif_err gif_font gif_hash openbsd-reallocarray; do
+    "$host-gcc-posix" -O2 -c "$gif_src/$f.c" -o "$work/gif/$f.o"
+    objs+=("$work/gif/$f.o")
+  done
+  "$host-ar" rcs "$prefix/lib/libgif.a" "${objs[@]}"
+  cp "$gif_src/gif_lib.h" "$prefix/include/"
+}
 
 build_gtest() {
   cmake -S "$gtest_src" -B "$work/gtest" "${cmake_common[@]}" \
@@ -201,6 +216,7 @@ build_arch() (
   step "libjpeg-turbo-$arch" build_jpeg
   step "lame-$arch" build_lame
   step "speex-$arch" build_speex
+  step "giflib-$arch" build_gif
   # 32-bit programs cannot run here, so only the x86_64 build has tests.
   if [ "$arch" = x86_64 ]; then step "googletest-$arch" build_gtest; fi
   rm -rf "$work"

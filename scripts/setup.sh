@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  zlib1g-dev libjpeg62-turbo-dev libpng-dev libmp3lame-dev libspeex-dev
+  zlib1g-dev libjpeg62-turbo-dev libpng-dev libgif-dev libmp3lame-dev libspeex-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libxml2-utils libxml2-dev
 )

@@ -44,13 +44,13 @@ constexpr std::array<TagEntry, kTableSize> makeTable() {
   set(kTagDefineMorphShape, tags::defineMorphShape, 1);
   set(kTagDefineMorphShape2, tags::defineMorphShape, 2);
 
-  set(kTagDefineBits, nullptr, 1);           // tags::defineBitsJpeg
-  set(kTagDefineBitsJpeg2, nullptr, 2);      // tags::defineBitsJpeg
-  set(kTagDefineBitsJpeg3, nullptr, 3);      // tags::defineBitsJpeg
-  set(kTagDefineBitsJpeg4, nullptr, 4);      // tags::defineBitsJpeg
-  set(kTagDefineBitsLossless, nullptr, 1);   // tags::defineBitsLossless
-  set(kTagDefineBitsLossless2, nullptr, 2);  // tags::defineBitsLossless
-  set(kTagJpegTables, nullptr);              // tags::jpegTables
+  set(kTagDefineBits, tags::defineBitsJpeg, 1);
+  set(kTagDefineBitsJpeg2, tags::defineBitsJpeg, 2);
+  set(kTagDefineBitsJpeg3, tags::defineBitsJpeg, 3);
+  set(kTagDefineBitsJpeg4, tags::defineBitsJpeg, 4);
+  set(kTagDefineBitsLossless, tags::defineBitsLossless, 1);
+  set(kTagDefineBitsLossless2, tags::defineBitsLossless, 2);
+  set(kTagJpegTables, tags::jpegTables);
 
   set(kTagDefineFont, nullptr, 1);       // tags::defineFont
   set(kTagDefineFont2, nullptr, 2);      // tags::defineFont

@@ -1,6 +1,6 @@
 // The instances on a keyframe: "DOMSymbolInstance" for movie clips,
-// buttons and graphics, "DOMVideoInstance" for videos; text instances are
-// written by writeTextElement.
+// buttons and graphics, "DOMVideoInstance" for videos, "DOMBitmapInstance"
+// for bitmaps; text instances are written by writeTextElement.
 #include "code/statement.h"
 #include "model/filter_list.h"
 #include "model/movie_clip.h"
@@ -46,6 +46,8 @@ bool XflDOMWriter::writeElement(const Element& element) {
       return writeTextElement(element, *symbol);
     case SymbolKind::Video:
       return writeVideoInstance(element, *symbol);
+    case SymbolKind::Bitmap:
+      return writeBitmapInstance(element, *symbol);
     default:
       return writeSymbolInstance(element, *symbol);
   }
@@ -68,6 +70,15 @@ bool XflDOMWriter::writeVideoInstance(const Element& element, const Symbol& symb
   attribute(u"libraryItemName", symbol.name);
   if (!element.name.empty()) attribute(u"name", element.name);
   writePlacement(element);
+  return closeElement();
+}
+
+bool XflDOMWriter::writeBitmapInstance(const Element& element, const Symbol& bitmap) {
+  openElement(u"DOMBitmapInstance");
+  attribute(u"libraryItemName", bitmap.name);
+  openElement(u"matrix");
+  writeMatrix(element.matrix);
+  closeElement();
   return closeElement();
 }
 

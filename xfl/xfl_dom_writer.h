@@ -34,6 +34,7 @@
 
 namespace orvex {
 
+class Bitmap;
 class Sound;
 class Statement;
 class Video;
@@ -65,6 +66,17 @@ class XflDOMWriter : public XmlWriter {
   // "linkageIdentifier" ... "linkageURL" of an item, when it has linkage.
   bool writeLinkageAttributes(const Symbol& symbol);
 
+  // ---- Media files (media_dom.cpp, bitmap_item_dom.cpp)
+
+  // How writing one media file went: written; left out with a warning
+  // (its encoder failed, the rest of the project is fine); or failed, which
+  // stops the write (cancelled, or a file that cannot be created or
+  // written, with the reason in the project writer).
+  enum class FileResult { Written, Skipped, Failed };
+  // `bitmap` as a PNG file at `path`, after the "Saving" report: a library
+  // item's file, or an embedded asset anywhere inside the project.
+  FileResult writeBitmapFile(const Bitmap& bitmap, const std::filesystem::path& path);
+
   // ---- Timelines (timeline_dom.cpp, frame_dom.cpp)
 
   // A "DOMTimeline" named `name` with every layer of the tree in pre-order.
@@ -87,6 +99,8 @@ class XflDOMWriter : public XmlWriter {
   bool writeElement(const Element& element);
   bool writeSymbolInstance(const Element& element, const Symbol& symbol);
   bool writeVideoInstance(const Element& element, const Symbol& video);
+  // "DOMBitmapInstance": a bitmap character placed on a frame.
+  bool writeBitmapInstance(const Element& element, const Symbol& bitmap);
   // The "matrix" and "transformationPoint" children every instance has.
   void writePlacement(const Element& element);
   bool writeTextElement(const Element& element, const Symbol& text);
@@ -112,6 +126,7 @@ class XflDOMWriter : public XmlWriter {
   bool ok() const { return errorCode() == kNoError; }
   bool writeGradientFill(const GradientFill& fill);
   bool writeGradientFilter(std::u16string_view element, const GradientFilter& filter);
+  // The "media" item of a symbol with its file, by the symbol's kind.
   bool writeMediaItem(const Symbol& symbol);
   // "DOMSoundItem" and LIBRARY/<fileName> (sound_item_dom.cpp).
   bool writeSoundItem(const Sound& sound);
@@ -119,6 +134,8 @@ class XflDOMWriter : public XmlWriter {
   // "DOMVideoItem" and bin/<fileName> (video_item_dom.cpp).
   bool writeVideoItem(const Video& video);
   bool writeVideoFile(const Video& video, std::u16string_view fileName);
+  // "DOMBitmapItem" with LIBRARY/<name>.png.
+  bool writeBitmapItem(const Symbol& symbol);
   bool writeFontItem(const Symbol& symbol);
   bool writeAssetFile(const Symbol& symbol);
   // The file name (without extension) for an item named `name`: safe for

@@ -104,4 +104,6 @@ ErrorCode createFolder(const std::filesystem::path& path) {
 
 void removeEmptyFolder(const std::filesystem::path& path) { ::rmdir(path.c_str()); }
 
+void removeFile(const std::filesystem::path& path) { ::unlink(path.c_str()); }
+
 }  // namespace orvex::platform

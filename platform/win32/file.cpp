@@ -105,4 +105,6 @@ ErrorCode createFolder(const std::filesystem::path& path) {
 
 void removeEmptyFolder(const std::filesystem::path& path) { RemoveDirectoryW(path.c_str()); }
 
+void removeFile(const std::filesystem::path& path) { DeleteFileW(path.c_str()); }
+
 }  // namespace orvex::platform

@@ -80,7 +80,9 @@ TEST(VectorCorpus, TimelinesHoldTogether) {
       ++counts.converted;
     else
       EXPECT_TRUE(isExpectedFailure(code)) << std::hex << code;
-    const bool complete = ok && code == kNoError;
+    // A definition that could not be decoded (a warning) keeps its library
+    // number without a symbol: what places it refers to nothing.
+    const bool complete = ok && code == kNoError && document.warnings.empty();
 
     for (const auto& scene : document.scenes) checkTimeline(*scene, document, complete, counts);
     for (const auto& [number, symbol] : document.library) {

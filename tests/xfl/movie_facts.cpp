@@ -91,6 +91,7 @@ MovieFacts scanMovie(const std::filesystem::path& swf) {
     switch (tag.code) {
       case 2: case 22: case 32: case 83: ++facts.shapes; break;
       case 46: case 84: ++facts.morphShapes; break;
+      case 6: case 21: case 35: case 90: case 20: case 36: ++facts.bitmaps; break;
       case 1: showFrame(timeline); break;
       case 4:
         r.readU16();

@@ -25,6 +25,7 @@ struct MovieFacts {
   bool readable = false;
   uint32_t shapes = 0;                 // DefineShape 1 to 4
   uint32_t morphShapes = 0;            // DefineMorphShape 1 and 2
+  uint32_t bitmaps = 0;                // DefineBits, DefineBitsJPEG2 to 4, DefineBitsLossless 1 and 2
   TimelineFacts main;
   std::vector<TimelineFacts> sprites;  // in definition order
 };

@@ -1,10 +1,11 @@
 // Over the corpus: the projects written from movies with shapes, morph
 // shapes, sprites and masks hold one graphic item per DefineShape, one movie
 // clip item per DefineSprite (in definition order; unused ActionScript 2
-// class clips are dropped), and in every timeline a layer per depth where a
-// character was shown, masks as mask layers, and at least as many frames as
-// the timeline shows. The movie's side is read
-// by a scanner of its own, not by the converter.
+// class clips are dropped), one bitmap item with a readable PNG file per
+// bitmap definition (or an embedded asset, or a warning saying why not),
+// and in every timeline a layer per depth where a character was shown,
+// masks as mask layers, and at least as many frames as the timeline shows.
+// The movie's side is read by a scanner of its own, not by the converter.
 #include <gtest/gtest.h>
 
 #ifdef TESSAPORT_HAVE_LIBXML2
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "host/import_job.h"
+#include "tests/support/image_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/xfl/movie_facts.h"
 
@@ -93,7 +95,7 @@ void checkTimeline(const std::vector<LayerFacts>& layers, const test::TimelineFa
 TEST(XflCorpus, ProjectsMatchTheMovieDefinitionsAndDepths) {
   const auto movies = test::corpusMovies();
   if (movies.empty()) GTEST_SKIP() << "no corpus";
-  size_t checked = 0, timelines = 0, masks = 0;
+  size_t checked = 0, timelines = 0, masks = 0, totalBitmaps = 0;
   for (const fs::path& movie : movies) {
     const test::MovieFacts facts = test::scanMovie(movie);
     if (!facts.readable) continue;
@@ -129,6 +131,21 @@ TEST(XflCorpus, ProjectsMatchTheMovieDefinitionsAndDepths) {
       xmlFreeDoc(item);
     }
     EXPECT_EQ(graphics, facts.shapes);
+    uint32_t bitmaps = 0;
+    for (xmlNodePtr item = child(child(root, "media"), "DOMBitmapItem"); item; item = item->next) {
+      if (!named(item, "DOMBitmapItem")) continue;
+      ++bitmaps;
+      std::string error;
+      const test::Picture png = test::readPngFile(project / "LIBRARY" / attribute(item, "href"), &error);
+      EXPECT_EQ(error, "") << attribute(item, "href");
+      EXPECT_GT(png.width * png.height, 0u) << attribute(item, "href");
+    }
+    if (fs::is_directory(result.importFolder / "assets"))
+      for (const auto& entry : fs::directory_iterator(result.importFolder / "assets"))
+        bitmaps += entry.path().extension() == ".png";
+    for (const String& warning : result.warnings) bitmaps += warning.view().starts_with(u"bitmap ");
+    EXPECT_EQ(bitmaps, facts.bitmaps);
+    totalBitmaps += facts.bitmaps;
     // Unused ActionScript 2 class clips are dropped after the import.
     while (sprite < facts.sprites.size() && facts.sprites[sprite].packagesClip) ++sprite;
     EXPECT_EQ(sprite, facts.sprites.size());
@@ -137,8 +154,8 @@ TEST(XflCorpus, ProjectsMatchTheMovieDefinitionsAndDepths) {
     ++timelines;
     xmlFreeDoc(dom);
   }
-  std::printf("[ corpus   ] %zu movies checked against their tags: %zu timelines, %zu mask depths\n", checked,
-              timelines, masks);
+  std::printf("[ corpus   ] %zu movies checked against their tags: %zu timelines, %zu mask depths, %zu bitmaps\n",
+              checked, timelines, masks, totalBitmaps);
 }
 #endif  // TESSAPORT_HAVE_LIBXML2
 
