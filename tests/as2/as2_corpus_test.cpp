@@ -3,6 +3,8 @@
 // without a warning.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "as2/action_reader.h"
 #include "tests/as2/action_writer.h"
 #include "tests/as2/corpus_scripts.h"
@@ -47,8 +49,11 @@ TEST(As2Corpus, EveryFrameScriptDecompiles) {
     if (!movie.intact) continue;
     Document document(u"movie");
     EXPECT_EQ(convertMovie(movie.movie, document), kNoError) << movie.movie;
-    const std::vector<String> warnings = document.warnings.summary();
-    EXPECT_TRUE(warnings.empty()) << movie.movie << ": " << warnings.front().toUtf8();
+    // Other parts of a movie (a damaged bitmap, say) may warn; scripts may not.
+    for (const String& warning : document.warnings.summary()) {
+      const std::string text = warning.toUtf8();
+      EXPECT_EQ(text.find("script"), std::string::npos) << movie.movie << ": " << text;
+    }
   }
   std::printf("%zu frame scripts in %zu movies\n", count, movies.size());
 }
