@@ -1,6 +1,6 @@
 // Every frame script of the corpus: it decompiles completely, says
 // something when its actions do, and every movie with scripts converts
-// without a warning.
+// without a script warning.
 #include <gtest/gtest.h>
 
 #include <string>
