@@ -1,4 +1,4 @@
-// Media and font items of the library sections, and embedded assets.
+// Media items of the library sections, and embedded assets.
 #include "xfl/xfl_dom_writer.h"
 
 namespace orvex {
@@ -7,11 +7,6 @@ bool XflDOMWriter::writeMediaItem(const Symbol&) {
   // Bitmaps ("DOMBitmapItem" with LIBRARY/<name>.png), sounds
   // ("DOMSoundItem" with LIBRARY/<name>.wav) and videos ("DOMVideoItem"
   // with bin/<name>.dat) are not decoded yet: no item is written.
-  return ok();
-}
-
-bool XflDOMWriter::writeFontItem(const Symbol&) {
-  // Fonts are not decoded yet: no "DOMFontItem" is written.
   return ok();
 }
 

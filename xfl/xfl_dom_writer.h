@@ -35,6 +35,7 @@
 namespace orvex {
 
 class Statement;
+struct TextRun;
 class XflWriter;
 
 class XflDOMWriter : public XmlWriter {
@@ -51,7 +52,7 @@ class XflDOMWriter : public XmlWriter {
   // The symbol with library number `number`, or null.
   const Symbol* findSymbol(LibraryNumber number) const { return document_.findSymbol(number); }
 
-  // ---- Library (library_dom.cpp, symbol_file.cpp, media_dom.cpp)
+  // ---- Library (library_dom.cpp, symbol_file.cpp, media_dom.cpp, font_item_dom.cpp)
 
   // Creates the library, bin and assets folders, writes the "media",
   // "symbols" and "fonts" sections with the files they refer to, then the
@@ -87,7 +88,11 @@ class XflDOMWriter : public XmlWriter {
   bool writeVideoInstance(const Element& element, const Symbol& video);
   // The "matrix" and "transformationPoint" children every instance has.
   void writePlacement(const Element& element);
+  // "DOMDynamicText" or "DOMInputText" of a text field; nothing for other
+  // symbols.
   bool writeTextElement(const Element& element, const Symbol& text);
+  // One "DOMTextRun".
+  bool writeTextRun(const TextRun& run);
 
   // ---- Graphics (graphics_dom.cpp, edge_path.cpp, filter_dom.cpp)
 
@@ -111,7 +116,8 @@ class XflDOMWriter : public XmlWriter {
   bool writeGradientFill(const GradientFill& fill);
   bool writeGradientFilter(std::u16string_view element, const GradientFilter& filter);
   bool writeMediaItem(const Symbol& symbol);
-  bool writeFontItem(const Symbol& symbol);
+  // "DOMFontItem" of a font with linkage, or with glyphs and a name.
+  bool writeFontItem(LibraryNumber number, const Symbol& font);
   bool writeAssetFile(const Symbol& symbol);
   // The file name (without extension) for an item named `name`: safe for
   // the file system and not yet used by another item of this import.
