@@ -1,6 +1,8 @@
 // DefineFont, DefineFont2, DefineFont3 and DefineFont4 into font symbols;
 // DefineFontInfo, DefineFontInfo2 and DefineFontName complete a font
 // defined before them.
+#include <vector>
+
 #include "model/document.h"
 #include "model/font.h"
 #include "resources/string_ids.h"
@@ -47,11 +49,41 @@ Font* registerFont(SwfConverter& converter) {
   return result;
 }
 
-// Appends glyph outlines until the font has `count`; false on a read error.
-bool readGlyphs(SwfConverter& converter, Font& font, uint32_t count, uint8_t variant) {
-  while (font.glyphs.size() < count) {
+// The offset table of DefineFont to DefineFont3: where each glyph starts,
+// counted from the table's first byte. The glyphs follow one another, but
+// not always end to end: tools write a glyph that draws nothing as one
+// byte (its style index widths) without an end record.
+struct GlyphTable {
+  uint32_t start = 0;  // the reader's position at the table
+  std::vector<uint32_t> offsets;
+  uint32_t end = 0;    // offset of the end of the last glyph
+};
+
+// Reads `count` offsets of `wide` (32-bit) or 16-bit size; false when the
+// tag does not hold them.
+bool readOffsets(SwfConverter& converter, GlyphTable& table, uint32_t count, bool wide) {
+  if (converter.remaining() / (wide ? 4 : 2) < count) return false;
+  table.offsets.reserve(count);
+  for (uint32_t i = 0; i < count; ++i) table.offsets.push_back(wide ? converter.readU32() : converter.readU16());
+  return converter.errorCode() == kNoError;
+}
+
+// Reads the glyph outlines at the offsets of `table`. An offset behind
+// what was read, or past the tag, is not followed: that glyph is read
+// where the one before it ended.
+bool readGlyphs(SwfConverter& converter, Font& font, const GlyphTable& table, uint8_t variant) {
+  const size_t count = table.offsets.size();
+  for (size_t i = 0; i < count; ++i) {
+    const uint64_t at = uint64_t{table.start} + table.offsets[i];
+    const uint64_t next = uint64_t{table.start} + (i + 1 < count ? table.offsets[i + 1] : table.end);
+    if (at >= converter.consumed() && at <= converter.limit()) converter.skip(static_cast<uint32_t>(at - converter.consumed()));
     auto glyph = std::make_unique<FontEntity>();
-    if (!readGlyphOutline(converter, *glyph, variant)) return false;
+    if (at == converter.consumed() && next >= at && next - at < 2) {
+      // Too short for an end record: an empty glyph.
+      converter.skip(static_cast<uint32_t>(next - at));
+    } else if (!readGlyphOutline(converter, *glyph, variant)) {
+      return false;
+    }
     font.glyphs.push_back(std::move(glyph));
   }
   return true;
@@ -70,13 +102,15 @@ bool defineFont1(SwfConverter& converter, Font& font) {
   // A font without glyphs (a device font that DefineFontInfo names) may
   // end right after its id.
   if (converter.remaining() == 0) return true;
+  GlyphTable table;
+  table.start = converter.consumed();
   const uint16_t firstOffset = converter.readU16();
   const uint32_t count = firstOffset / 2;
   if (count == 0 || converter.errorCode() != kNoError) return converter.errorCode() == kNoError;
-  // The glyphs follow the table one after another; the other offsets are
-  // not needed to find them.
-  if (converter.skip(firstOffset - 2u) != firstOffset - 2u) return false;
-  return readGlyphs(converter, font, count, 1);
+  table.offsets.push_back(firstOffset);
+  if (!readOffsets(converter, table, count - 1, false)) return false;
+  table.end = converter.limit() - table.start;  // the last glyph runs to the tag's end
+  return readGlyphs(converter, font, table, 1);
 }
 
 bool defineFont2Or3(SwfConverter& converter, Font& font, uint8_t variant) {
@@ -90,20 +124,24 @@ bool defineFont2Or3(SwfConverter& converter, Font& font, uint8_t variant) {
   const uint16_t count = converter.readU16();
   if (converter.errorCode() != kNoError) return false;
 
-  const uint32_t offsetSize = (flags & kWideOffsets) ? 4 : 2;
+  const bool wideOffsets = flags & kWideOffsets;
+  const uint32_t offsetSize = wideOffsets ? 4 : 2;
   // The CodeTableOffset after the (empty) offset table of a font without
   // glyphs is written by some tools and left out by others; with layout,
   // the 8 bytes of an empty layout tell which.
   const bool hasCodeTableOffset =
       count != 0 || ((flags & kHasLayout) && converter.remaining() >= offsetSize + 8);
+  GlyphTable table;
+  table.start = converter.consumed();
   if (hasCodeTableOffset) {
-    // OffsetTable and CodeTableOffset: the glyphs and the code table follow
-    // one another, so the offsets are not needed.
-    const uint32_t tableSize = (uint32_t{count} + 1) * offsetSize;
-    if (converter.skip(tableSize) != tableSize) return false;
+    if (!readOffsets(converter, table, uint32_t{count} + 1, wideOffsets)) return false;
+    table.end = table.offsets.back();  // CodeTableOffset
+    table.offsets.pop_back();
   }
   if (count != 0) {
-    if (!readGlyphs(converter, font, count, variant)) return false;
+    if (!readGlyphs(converter, font, table, variant)) return false;
+    const uint64_t codes = uint64_t{table.start} + table.end;
+    if (codes >= converter.consumed() && codes <= converter.limit()) converter.skip(static_cast<uint32_t>(codes - converter.consumed()));
     readCodes(converter, font, flags & kWideCodes2);
   }
   if (flags & kHasLayout) {

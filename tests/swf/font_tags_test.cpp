@@ -50,6 +50,25 @@ TEST(DefineFont, Font2And3WithLayout) {
   }
 }
 
+TEST(DefineFont, GlyphsAndCodesWhereTheOffsetTableSays) {
+  // Glyph 0 draws nothing and is one byte long, without an end record;
+  // a gap comes before the code table.
+  const SwfWriter square = test::glyphOutline(100);
+  const uint16_t table = 3 * 2;
+  SwfWriter body;
+  body.u16(1).u8(0x04).u8(1).u8(1).u8('F').u16(2);
+  body.u16(table).u16(table + 1).u16(table + 1 + square.size() + 3);
+  body.u8(0x00).bytes(square.data()).bytes({0xEE, 0xEE, 0xEE}).u16(' ').u16('X');
+  FontImport import(SwfWriter().tag(kTagDefineFont2, body));
+  ASSERT_TRUE(import.run()) << std::hex << import.error();
+  const Font& font = *import.font(1);
+  ASSERT_EQ(font.glyphs.size(), 2u);
+  EXPECT_TRUE(font.glyphs[0]->records.empty());
+  EXPECT_EQ(font.glyphs[1]->records.size(), 5u);
+  EXPECT_EQ(font.glyphs[0]->code, u' ');
+  EXPECT_EQ(font.glyphs[1]->code, u'X');
+}
+
 TEST(DefineFont, KerningAndFlags) {
   SwfWriter body;
   body.u16(3).u8(0x80 | 0x20 | 0x02 | 0x01).u8(2).u8(4).bytes({'S', 'a', 'n', 's'});  // layout, small, italic, bold
