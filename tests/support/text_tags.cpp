@@ -1,5 +1,7 @@
 #include "tests/support/text_tags.h"
 
+#include <algorithm>
+
 namespace orvex::test {
 
 SwfWriter glyphOutline(int32_t size, int32_t bulge) {
@@ -83,6 +85,59 @@ SwfWriter defineEditTextBody(const EditTextTag& tag) {
   w.string(tag.variable);
   if (tag.text) w.string(*tag.text);
   return w;
+}
+
+}  // namespace orvex::test
+
+namespace orvex::test {
+
+Bytes textHeavyMovie(uint32_t texts, uint32_t glyphsPerText) {
+  constexpr uint16_t kFonts = 4;
+  constexpr uint16_t kFirstText = 10;
+  constexpr uint32_t kPerFrame = 64;
+  const Color palette[8] = {{0, 0, 0, 255},   {200, 0, 0, 255}, {0, 120, 0, 255}, {0, 0, 200, 255},
+                            {90, 90, 90, 255}, {200, 100, 0, 255}, {100, 0, 100, 128}, {0, 100, 100, 255}};
+  FontTag font;
+  for (uint16_t c = 32; c < 127; ++c) font.codes.push_back(c);
+  SwfWriter tags;
+  for (uint16_t f = 1; f <= kFonts; ++f) {
+    font.id = f;
+    font.name = "Font " + std::to_string(f);
+    font.glyphSize = 900 + 20 * f;
+    tags.tag(75, defineFontBody(font));  // DefineFont3
+  }
+  auto place = [&](uint16_t depth, uint16_t id, bool replace, int32_t y) {
+    SwfWriter body;
+    body.u8(static_cast<uint8_t>(0x02 | 0x04 | (replace ? 0x01 : 0))).u16(depth).u16(id);
+    body.matrix(Matrix{.translateX = 200, .translateY = y});
+    tags.tag(26, body);  // PlaceObject2
+  };
+  uint16_t id = kFirstText;
+  for (uint32_t t = 0; t < texts; ++t) {
+    std::vector<TextRecord> records;
+    for (uint32_t g = 0; g < glyphsPerText; g += 20) {
+      TextRecord record{.font = static_cast<uint16_t>(1 + (t + g) % kFonts), .height = 240,
+                        .color = palette[(t * 7 + g) % 8], .x = 0, .y = static_cast<int16_t>(g * 12)};
+      for (uint32_t k = g; k < std::min(g + 20, glyphsPerText); ++k)
+        record.glyphs.push_back({(t * 31 + k * 17) % 95, 130});
+      records.push_back(std::move(record));
+    }
+    const uint16_t text = id++;
+    tags.tag(33, defineTextBody(2, text, Matrix{}, records));  // DefineText2
+    const uint32_t slot = t % kPerFrame;
+    place(static_cast<uint16_t>(1 + slot), text, t >= kPerFrame, static_cast<int32_t>(slot * 300));
+    if (t % 8 == 0) {
+      const std::string html = "<p align=\"left\"><font face=\"Font 1\" size=\"12\" color=\"#336699\">Line " +
+                               std::to_string(t) + " of <b>bold</b> and <i>italic &amp; more</i></font></p><p>" +
+                               "<a href=\"http://example.org/" + std::to_string(t) + "\">a link</a><br>done</p>";
+      const uint16_t edit = id++;
+      tags.tag(37, defineEditTextBody({.id = edit, .flags = 0x0200 | 0x0020, .font = 1, .text = html}));
+      place(static_cast<uint16_t>(1000 + slot), edit, t >= kPerFrame, static_cast<int32_t>(slot * 300));
+    }
+    if (slot == kPerFrame - 1 || t + 1 == texts) tags.tag(1, Bytes{});  // ShowFrame
+  }
+  tags.endTag();
+  return buildMovie({}, tags);
 }
 
 }  // namespace orvex::test

@@ -70,3 +70,13 @@ struct EditTextTag {
 SwfWriter defineEditTextBody(const EditTextTag& tag);
 
 }  // namespace orvex::test
+
+namespace orvex::test {
+
+// A movie of `texts` static texts (at most 50,000) of `glyphsPerText`
+// glyphs each, in runs of 20 glyphs over four fonts of 95 glyphs and eight
+// colours, and an HTML edit text for every eighth static text; 64 texts
+// are placed per frame.
+Bytes textHeavyMovie(uint32_t texts, uint32_t glyphsPerText);
+
+}  // namespace orvex::test
