@@ -43,8 +43,9 @@ Matrix textElementMatrix(const Matrix& placement, const Rect& bounds) {
 }  // namespace
 
 bool XflDOMWriter::writeTextElement(const Element& element, const Symbol& symbol) {
+  // Static texts are never Text symbols (they become graphics of glyphs).
   const auto* text = dynamic_cast<const Text*>(&symbol);
-  if (!text) return ok();
+  if (!text || text->kind() == SymbolKind::StaticText) return ok();
   const bool input = text->kind() == SymbolKind::InputText;
   openElement(input ? u"DOMInputText" : u"DOMDynamicText");
   if (!input) attribute(u"isSelectable", boolText(text->selectable));
