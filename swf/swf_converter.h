@@ -18,6 +18,7 @@
 #include "model/document.h"
 #include "model/shape.h"
 #include "model/symbol.h"
+#include "swf/glyph_symbol_cache.h"
 #include "swf/swf_reader.h"
 
 namespace orvex {
@@ -67,6 +68,9 @@ class SwfConverter : public SwfReader {
   void addMorph(LibraryNumber number, std::unique_ptr<MorphPair> pair);
   const MorphPair* findMorph(LibraryNumber number) const;
 
+  // The glyph symbols of static texts, for the whole import.
+  GlyphSymbolCache& glyphSymbols() { return glyphSymbols_; }
+
   // The JPEGTables tag's data, for the JPEG decoders; empty when none.
   std::vector<uint8_t>& jpegTables() { return jpegTables_; }
 
@@ -107,6 +111,7 @@ class SwfConverter : public SwfReader {
   std::vector<LibraryNumber> characterMap_;  // indexed by character id
   LibraryNumber nextNumber_ = 1;
   std::map<LibraryNumber, std::unique_ptr<MorphPair>> morphs_;
+  GlyphSymbolCache glyphSymbols_;
   uint64_t playbackBudget_ = uint64_t{1} << 22;
 };
 

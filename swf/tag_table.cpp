@@ -52,16 +52,16 @@ constexpr std::array<TagEntry, kTableSize> makeTable() {
   set(kTagDefineBitsLossless2, tags::defineBitsLossless, 2);
   set(kTagJpegTables, tags::jpegTables);
 
-  set(kTagDefineFont, nullptr, 1);       // tags::defineFont
-  set(kTagDefineFont2, nullptr, 2);      // tags::defineFont
-  set(kTagDefineFont3, nullptr, 3);      // tags::defineFont
-  set(kTagDefineFont4, nullptr, 4);      // tags::defineFont
-  set(kTagDefineFontInfo, nullptr, 1);   // tags::defineFontInfo
-  set(kTagDefineFontInfo2, nullptr, 2);  // tags::defineFontInfo
-  set(kTagDefineFontName, nullptr);      // tags::defineFontName
-  set(kTagDefineText, nullptr, 1);       // tags::defineText
-  set(kTagDefineText2, nullptr, 2);      // tags::defineText
-  set(kTagDefineEditText, nullptr);      // tags::defineEditText
+  set(kTagDefineFont, tags::defineFont, 1);
+  set(kTagDefineFont2, tags::defineFont, 2);
+  set(kTagDefineFont3, tags::defineFont, 3);
+  set(kTagDefineFont4, tags::defineFont, 4);
+  set(kTagDefineFontInfo, tags::defineFontInfo, 1);
+  set(kTagDefineFontInfo2, tags::defineFontInfo, 2);
+  set(kTagDefineFontName, tags::defineFontName);
+  set(kTagDefineText, tags::defineText, 1);
+  set(kTagDefineText2, tags::defineText, 2);
+  set(kTagDefineEditText, tags::defineEditText);
 
   set(kTagDefineSound, tags::defineSound);
   set(kTagStartSound, tags::startSound, 1);

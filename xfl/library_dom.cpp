@@ -43,7 +43,7 @@ bool XflDOMWriter::writeLibrarySections() {
   openElement(u"fonts");
   for (const auto& [number, symbol] : document_.library) {
     if (!ok()) return false;
-    if (!symbol->embeddedAsset && symbol->kind() == SymbolKind::Font && !writeFontItem(*symbol)) return false;
+    if (!symbol->embeddedAsset && symbol->kind() == SymbolKind::Font && !writeFontItem(number, *symbol)) return false;
   }
   closeElement();
 

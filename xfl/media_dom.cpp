@@ -1,4 +1,4 @@
-// Media and font items of the library sections, and embedded assets.
+// Media items of the library sections, and embedded assets.
 #include "model/bitmap.h"
 #include "model/sound.h"
 #include "model/video.h"
@@ -12,11 +12,6 @@ bool XflDOMWriter::writeMediaItem(const Symbol& symbol) {
   if (symbol.kind() == SymbolKind::Bitmap) return writeBitmapItem(symbol);
   if (const auto* sound = dynamic_cast<const Sound*>(&symbol)) return writeSoundItem(*sound);
   if (const auto* video = dynamic_cast<const Video*>(&symbol)) return writeVideoItem(*video);
-  return ok();
-}
-
-bool XflDOMWriter::writeFontItem(const Symbol&) {
-  // Fonts are not decoded yet: no "DOMFontItem" is written.
   return ok();
 }
 

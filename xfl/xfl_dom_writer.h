@@ -37,6 +37,7 @@ namespace orvex {
 class Bitmap;
 class Sound;
 class Statement;
+struct TextRun;
 class Video;
 class XflWriter;
 
@@ -54,7 +55,7 @@ class XflDOMWriter : public XmlWriter {
   // The symbol with library number `number`, or null.
   const Symbol* findSymbol(LibraryNumber number) const { return document_.findSymbol(number); }
 
-  // ---- Library (library_dom.cpp, symbol_file.cpp, media_dom.cpp)
+  // ---- Library (library_dom.cpp, symbol_file.cpp, media_dom.cpp, font_item_dom.cpp)
 
   // Creates the library, bin and assets folders, writes the "media",
   // "symbols" and "fonts" sections with the files they refer to, then the
@@ -103,7 +104,11 @@ class XflDOMWriter : public XmlWriter {
   bool writeBitmapInstance(const Element& element, const Symbol& bitmap);
   // The "matrix" and "transformationPoint" children every instance has.
   void writePlacement(const Element& element);
+  // "DOMDynamicText" or "DOMInputText" of a text field; nothing for other
+  // symbols.
   bool writeTextElement(const Element& element, const Symbol& text);
+  // One "DOMTextRun".
+  bool writeTextRun(const TextRun& run);
 
   // ---- Graphics (graphics_dom.cpp, edge_path.cpp, filter_dom.cpp)
 
@@ -136,7 +141,8 @@ class XflDOMWriter : public XmlWriter {
   bool writeVideoFile(const Video& video, std::u16string_view fileName);
   // "DOMBitmapItem" with LIBRARY/<name>.png.
   bool writeBitmapItem(const Symbol& symbol);
-  bool writeFontItem(const Symbol& symbol);
+  // "DOMFontItem" of a font with linkage, or with glyphs and a name.
+  bool writeFontItem(LibraryNumber number, const Symbol& font);
   bool writeAssetFile(const Symbol& symbol);
   // The file name (without extension) for an item named `name`: safe for
   // the file system and not yet used by another item of this import.

@@ -30,6 +30,8 @@ std::u16string_view escapeOf(char16_t c) {
 
 XmlWriter::XmlWriter(OutputStream& target) : Utf8OutputStream(target) {}
 
+bool XmlWriter::keepsCharacter(char16_t c) { return !isForbidden(c) && (c < 0xD800 || c > 0xDFFF); }
+
 XmlWriter::~XmlWriter() = default;
 
 void XmlWriter::indent(uint32_t depth) {

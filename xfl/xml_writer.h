@@ -47,6 +47,10 @@ class XmlWriter : public Utf8OutputStream {
   // flushes and gives the flush's result.
   bool closeElement();
 
+  // Whether `c` passes unchanged as a character of its own: XML allows it
+  // and it is no half of a surrogate pair.
+  static bool keepsCharacter(char16_t c);
+
   // Number of elements open.
   size_t openElements() const { return open_.size(); }
 

@@ -4,6 +4,7 @@
 
 #include "swf/file_input_stream.h"
 #include "swf/swf_reader.h"
+#include "tests/xfl/text_facts.h"
 
 namespace orvex::test {
 namespace {
@@ -27,7 +28,7 @@ void readPlacement(SwfReader& r, bool third, TimelineFacts& timeline) {
   const uint16_t depth = r.readU16();
   if (!(flags & kHasCharacter)) return;
   timeline.pendingDepths.insert(depth);
-  r.readU16();  // character id
+  timeline.placedCharacters.insert(r.readU16());
   if (flags & kHasMatrix) r.readMatrix();
   if (flags & kHasColorTransform) r.readColorTransform(true);
   if (flags & kHasRatio) r.readU16();
@@ -94,7 +95,7 @@ MovieFacts scanMovie(const std::filesystem::path& swf) {
       case 6: case 21: case 35: case 90: case 20: case 36: ++facts.bitmaps; break;
       case 1: showFrame(timeline); break;
       case 4:
-        r.readU16();
+        timeline.placedCharacters.insert(r.readU16());
         timeline.pendingDepths.insert(r.readU16());
         break;
       case 5:
@@ -105,14 +106,21 @@ MovieFacts scanMovie(const std::filesystem::path& swf) {
       case 56:  // ExportAssets
         for (uint16_t n = r.readU16(); n > 0 && r.errorCode() == kNoError; --n) {
           const uint16_t id = r.readU16();
+          facts.linked.insert(id);
           const auto sprite = spriteOf.find(id);
           if (r.readString().view().starts_with(u"__Packages") && sprite != spriteOf.end())
             facts.sprites[sprite->second].packagesClip = true;
         }
         break;
+      case 76:  // SymbolClass
+        for (uint16_t n = r.readU16(); n > 0 && r.errorCode() == kNoError; --n) {
+          facts.linked.insert(r.readU16());
+          r.readString();
+        }
+        break;
       case 26: readPlacement(r, false, timeline); break;
       case 70: readPlacement(r, true, timeline); break;
-      default: break;
+      default: scanTextTag(r, tag.code, end, facts); break;
     }
     if (r.consumed() > end) return facts;  // misread: the facts are no good
     r.skip(end - r.consumed());

@@ -4,7 +4,9 @@
 // class clips are dropped), one bitmap item with a readable PNG file per
 // bitmap definition (or an embedded asset, or a warning saying why not),
 // and in every timeline a layer per depth where a character was shown,
-// masks as mask layers, and at least as many frames as the timeline shows.
+// masks as mask layers, and at least as many frames as the timeline shows;
+// every placed edit text's initial text is the text of a text element, and
+// every font with glyphs or linkage has its font item.
 // The movie's side is read by a scanner of its own, not by the converter.
 #include <gtest/gtest.h>
 
@@ -15,7 +17,10 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
+
+#include "platform/codepage.h"
 
 #include "host/import_job.h"
 #include "tests/support/image_files.h"
@@ -130,7 +135,9 @@ TEST(XflCorpus, ProjectsMatchTheMovieDefinitionsAndDepths) {
       }
       xmlFreeDoc(item);
     }
-    EXPECT_EQ(graphics, facts.shapes);
+    // Static texts are graphics too, and so is every glyph they draw in a
+    // colour of its own.
+    EXPECT_EQ(graphics, facts.shapes + facts.staticTexts + facts.drawnGlyphs.size());
     uint32_t bitmaps = 0;
     for (xmlNodePtr item = child(child(root, "media"), "DOMBitmapItem"); item; item = item->next) {
       if (!named(item, "DOMBitmapItem")) continue;
@@ -156,6 +163,114 @@ TEST(XflCorpus, ProjectsMatchTheMovieDefinitionsAndDepths) {
   }
   std::printf("[ corpus   ] %zu movies checked against their tags: %zu timelines, %zu mask depths, %zu bitmaps\n",
               checked, timelines, masks, totalBitmaps);
+}
+// The characters of every "DOMDynamicText" and "DOMInputText" below `node`.
+void collectTexts(xmlNodePtr node, std::multiset<std::string>& texts) {
+  for (xmlNodePtr n = node; n; n = n->next) {
+    if (named(n, "DOMDynamicText") || named(n, "DOMInputText")) {
+      std::string characters;
+      for (xmlNodePtr run = child(child(n, "textRuns"), "DOMTextRun"); run; run = run->next) {
+        xmlChar* content = named(run, "DOMTextRun") ? xmlNodeGetContent(child(run, "characters")) : nullptr;
+        if (content) characters += reinterpret_cast<const char*>(content);
+        xmlFree(content);
+      }
+      texts.insert(characters);
+    } else if (n->type == XML_ELEMENT_NODE) {
+      collectTexts(n->children, texts);
+    }
+  }
+}
+
+// The text a reader sees in HTML: tags dropped, character references
+// replaced.
+std::u16string plainText(std::u16string_view html) {
+  std::u16string text;
+  bool inTag = false;
+  for (char16_t c : html) {
+    if (c == u'<') inTag = true;
+    if (!inTag) text += c;
+    if (c == u'>') inTag = false;
+  }
+  static const std::map<std::u16string, char16_t> kNamed = {
+      {u"lt", u'<'}, {u"gt", u'>'}, {u"amp", u'&'}, {u"quot", u'"'}, {u"apos", u'\''}, {u"nbsp", u' '}};
+  std::u16string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t semicolon = text[i] == u'&' ? text.find(u';', i) : std::u16string::npos;
+    if (semicolon != std::u16string::npos && semicolon - i < 10) {
+      std::u16string name = text.substr(i + 1, semicolon - i - 1);
+      for (char16_t& c : name) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+      const auto known = kNamed.find(name);
+      const bool number = name.size() > 1 && name[0] == u'#';
+      if (known != kNamed.end() || number) {
+        const std::string digits(name.begin() + (number ? 1 : 0), name.end());
+        out += known != kNamed.end() ? known->second
+                                     : static_cast<char16_t>(digits[0] == 'x' ? std::stoul(digits.substr(1), nullptr, 16)
+                                                                                : std::stoul(digits));
+        i = semicolon;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// Without white space, in UTF-8.
+std::string squeezed(std::u16string_view text) {
+  std::u16string kept;
+  for (char16_t c : text)
+    if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c != 0xA0) kept += c;
+  return platform::utf16ToUtf8(kept);
+}
+
+std::string squeezed(const std::string& utf8) { return squeezed(platform::utf8ToUtf16(utf8)); }
+
+TEST(XflCorpus, TextsAndFontsOfTheMovies) {
+  const auto movies = test::corpusMovies();
+  if (movies.empty()) GTEST_SKIP() << "no corpus";
+  size_t texts = 0, fonts = 0;
+  for (const fs::path& movie : movies) {
+    const test::MovieFacts facts = test::scanMovie(movie);
+    if (!facts.readable || (facts.editTexts.empty() && facts.fonts.empty())) continue;
+    test::TempDir out;
+    const ImportResult result = importMovie(movie, out.path(), nullptr);
+    if (result.code != kNoError) continue;
+    SCOPED_TRACE(movie.filename().string());
+    const fs::path project = result.projectFile.parent_path();
+
+    std::multiset<std::string> written;
+    std::multiset<std::string> fontItems;
+    for (const auto& entry : fs::recursive_directory_iterator(project)) {
+      if (entry.path().extension() != ".xml") continue;
+      xmlDocPtr xml = xmlReadFile(entry.path().c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
+      ASSERT_NE(xml, nullptr) << entry.path();
+      xmlNodePtr root = xmlDocGetRootElement(xml);
+      collectTexts(root, written);
+      for (xmlNodePtr item = child(child(root, "fonts"), "DOMFontItem"); item; item = item->next)
+        if (named(item, "DOMFontItem")) fontItems.insert(attribute(item, "font"));
+      xmlFreeDoc(xml);
+    }
+    std::set<std::string> writtenTexts;
+    for (const std::string& text : written) writtenTexts.insert(squeezed(text));
+
+    std::set<uint16_t> placed = facts.main.placedCharacters;
+    for (const test::TimelineFacts& sprite : facts.sprites)
+      placed.insert(sprite.placedCharacters.begin(), sprite.placedCharacters.end());
+    for (const test::EditTextFacts& text : facts.editTexts) {
+      const std::string expected = squeezed(text.html ? plainText(text.text) : text.text);
+      if (!placed.count(text.id) || expected.empty()) continue;
+      EXPECT_TRUE(writtenTexts.count(expected)) << "edit text " << text.id << ": " << expected;
+      ++texts;
+    }
+    for (const auto& [id, font] : facts.fonts) {
+      if (!facts.linked.count(id) && (font.drawn.empty() || font.name.empty())) continue;
+      const auto item = fontItems.find(platform::utf16ToUtf8(font.name));
+      EXPECT_NE(item, fontItems.end()) << "font " << id;
+      if (item != fontItems.end()) fontItems.erase(item);
+      ++fonts;
+    }
+  }
+  std::printf("[ corpus   ] %zu placed edit texts and %zu fonts found in the projects\n", texts, fonts);
 }
 #endif  // TESSAPORT_HAVE_LIBXML2
 
