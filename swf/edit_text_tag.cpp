@@ -33,7 +33,7 @@ uint8_t lineTypeOf(uint16_t flags) {
   return Text::kSingleLine;
 }
 
-uint8_t alignmentOf(uint8_t align) { return align <= 3 ? align : TextAttrs::kLeft; }
+uint8_t alignmentOf(uint8_t align) { return align <= 3 ? align : uint8_t{TextAttrs::kLeft}; }
 
 }  // namespace
 

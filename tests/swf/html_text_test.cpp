@@ -60,15 +60,15 @@ std::string dump(const HtmlElement& element) {
   for (const HtmlNode* n = element.firstChild(); n; n = n->nextSibling()) {
     if (n->type() == HtmlNode::kText) {
       const auto& text = static_cast<const HtmlTextNode*>(n)->text;
-      out += "'" + std::string(text.begin(), text.end()) + "'";
+      out.append("'").append(text.begin(), text.end()).append("'");
       continue;
     }
     const auto& e = *static_cast<const HtmlElement*>(n);
     EXPECT_EQ(e.parent(), &element);
-    out += std::string(e.name.begin(), e.name.end());
+    out.append(e.name.begin(), e.name.end());
     for (const char16_t* name : {u"a", u"face", u"size"})
-      if (const auto v = e.attribute(name)) out += "[" + std::string(v->begin(), v->end()) + "]";
-    out += "(" + dump(e) + ")";
+      if (const auto v = e.attribute(name)) out.append("[").append(v->begin(), v->end()).append("]");
+    out.append("(").append(dump(e)).append(")");
   }
   return out;
 }
