@@ -1,6 +1,12 @@
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
+# liblzma decodes "ZWS" movies. On Windows it is linked statically, whose
+# declarations must not ask for DLL imports.
+find_package(LibLZMA REQUIRED)
+if(WIN32)
+  set_property(TARGET LibLZMA::LibLZMA APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS LZMA_API_STATIC)
+endif()
 find_package(Threads REQUIRED)
 
 # LAME ships neither a CMake package nor (on Debian) a usable pkg-config

@@ -4,7 +4,8 @@
 # the win32 model has no std::thread or std::mutex) and wine64, then
 # cross-builds the static libraries the Windows builds link, for i686 and
 # x86_64, into build/win-deps/<arch>:
-#   libpng, libjpeg-turbo and lame  from Debian's source packages,
+#   libpng, libjpeg-turbo, lame     from Debian's source packages,
+#     and liblzma (xz-utils)
 #   GoogleTest (x86_64 only, the      from the sources the googletest package installs,
 #     build whose tests run)
 #   zlib                            comes from libz-mingw-w64-dev.
@@ -18,7 +19,7 @@ jobs=${JOBS:-2}
 
 # Bump when a recipe below changes, so that prefixes built by the old one
 # are rebuilt.
-recipe=2
+recipe=3
 
 packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
@@ -107,15 +108,15 @@ fetch_sources() {
   apt-get "${opts[@]}" update -q
   rm -rf "$src"
   mkdir -p "$src"
-  (cd "$src" && apt-get "${opts[@]}" source --download-only -q libpng1.6 libjpeg-turbo lame)
+  (cd "$src" && apt-get "${opts[@]}" source --download-only -q libpng1.6 libjpeg-turbo lame xz-utils)
   local dsc
   for dsc in "$src"/*.dsc; do
     (cd "$src" && dpkg-source -q -x "$(basename "$dsc")")
   done
   rm -rf "$apt"
-  touch "$src/.done"
+  touch "$src/.done-$recipe"
 }
-[ -f "$src/.done" ] || step sources fetch_sources
+[ -f "$src/.done-$recipe" ] || step sources fetch_sources
 
 srcdir() {  # srcdir NAME: the unpacked tree of a source package
   local d
@@ -128,6 +129,7 @@ srcdir() {  # srcdir NAME: the unpacked tree of a source package
 png_src=$(srcdir libpng1.6)
 jpeg_src=$(srcdir libjpeg-turbo)
 lame_src=$(srcdir lame)
+xz_src=$(srcdir xz-utils)
 gtest_src=/usr/src/googletest
 
 # --- builds ----------------------------------------------------------------
@@ -162,6 +164,18 @@ build_lame() (
   make -C include install
 )
 
+# Only liblzma (for "ZWS" movies) and its headers; no programs, scripts,
+# translations or documentation.
+build_xz() (
+  mkdir -p "$work/xz" && cd "$work/xz"
+  "$xz_src/configure" --host="$host" --prefix="$prefix" \
+      --disable-shared --enable-static --disable-xz --disable-xzdec --disable-lzmadec \
+      --disable-lzmainfo --disable-lzma-links --disable-scripts --disable-doc --disable-nls \
+      CC="$host-gcc-posix" CFLAGS="-O2"
+  make -j "$jobs" -C src/liblzma
+  make -C src/liblzma install
+)
+
 build_gtest() {
   cmake -S "$gtest_src" -B "$work/gtest" "${cmake_common[@]}" \
     -Dgtest_disable_pthreads=ON -DINSTALL_GTEST=ON -DBUILD_GMOCK=ON
@@ -187,6 +201,7 @@ build_arch() (
   step "libpng-$arch" build_png
   step "libjpeg-turbo-$arch" build_jpeg
   step "lame-$arch" build_lame
+  step "xz-utils-$arch" build_xz
   # 32-bit programs cannot run here, so only the x86_64 build has tests.
   if [ "$arch" = x86_64 ]; then step "googletest-$arch" build_gtest; fi
   rm -rf "$work"

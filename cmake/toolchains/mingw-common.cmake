@@ -15,7 +15,7 @@ set(CMAKE_AR ${_triple}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${_triple}-ranlib CACHE FILEPATH "")
 
 # Static libraries cross-built by scripts/setup-windows.sh (libpng,
-# libjpeg-turbo, lame, GoogleTest). The environment variable is read here
+# libjpeg-turbo, lame, liblzma, GoogleTest). The environment variable is read here
 # rather than a cache variable because CMake reads this file again, without
 # the cache, for every compiler check.
 if(DEFINED ENV{TESSAPORT_WIN_DEPS})
