@@ -98,8 +98,20 @@ void writeTimelines(const Document& document) {
 }
 
 void writeProject(const Document& document) {
-  static const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("tessaport-fuzz-" + std::to_string(TESSAPORT_PID));
+  // In memory where the system offers a folder there: files come and go
+  // at every input. The folder goes when the process ends.
+  struct Folder {
+    std::filesystem::path path =
+        (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                   : std::filesystem::temp_directory_path()) /
+        ("tessaport-fuzz-" + std::to_string(TESSAPORT_PID));
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static const Folder project;
+  const std::filesystem::path& folder = project.path;
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   XflWriter(folder, nullptr).write(document);

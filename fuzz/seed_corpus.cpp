@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUT_FOLDER movies|CODE[,CODE...] MOVIE...\n", argv[0]);
     return 2;
   }
-  Seeds seeds{fs::path(argv[1])};
+  Seeds seeds;
+  seeds.folder = argv[1];
   fs::create_directories(seeds.folder);
   const std::string_view what = argv[2];
   std::set<uint16_t> codes;

@@ -44,14 +44,17 @@ while read -r target seeds; do
   findings=$build/findings/$target
   mkdir -p "$work" "$findings"
   echo "== $target: $seconds s"
-  # Several workers share the corpus; each input gets 10 s and 2 GB.
+  # Each input gets 10 s and 2 GB. Long runs use every core, with workers
+  # that share the corpus.
+  parallel=()
+  if [ "$seconds" -ge 300 ] && [ "$jobs" -gt 1 ]; then parallel=(-fork="$jobs"); fi
   if ! "$build/fuzz/$target" "$work" "$seedDir" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=65536 -fork="$jobs" -ignore_crashes=0 -artifact_prefix="$findings/" -print_final_stats=1 \
+      -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 ${parallel[@]+"${parallel[@]}"} \
       >"$build/$target.log" 2>&1; then
     failed+=("$target")
     grep -E "ERROR|SUMMARY|Test unit written|==[0-9]+==" "$build/$target.log" | head -n 20 >&2 || true
   fi
-  grep -E "^stat::number_of_executed_units|INFO: fuzzed for|#[0-9]+.*DONE" "$build/$target.log" | tail -n 3 || true
+  grep -E "^stat::number_of_executed_units|#[0-9]+.*DONE|exec/s" "$build/$target.log" | tail -n 2 || true
 done <"$list"
 
 if [ ${#failed[@]} -gt 0 ]; then
