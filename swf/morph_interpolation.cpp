@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "swf/edge_geometry.h"
 #include "swf/swf_converter.h"
 
 namespace orvex {
@@ -66,26 +67,14 @@ std::unique_ptr<Stroke> mixStroke(const Stroke& a, const Stroke& b, uint16_t rat
   return out;
 }
 
-// Coordinates wrap around like the 32-bit values they are stored in.
-int32_t add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-int32_t sub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-
 // One side of the morph while its records are walked.
 struct Side {
   Point pen;
   bool moved = false;  // a move-to since the last edge
 
-  // The edge from the pen as absolute points; a straight edge's control
-  // point is its midpoint. Moves the pen to the anchor.
+  // The edge from the pen as absolute points; moves the pen to the anchor.
   void draw(const ShapeRecord& r, Point& control, Point& anchor) {
-    if (r.isCurvedEdge()) {
-      control = {add(pen.x, r.x), add(pen.y, r.y)};
-      anchor = {add(control.x, r.anchorDx), add(control.y, r.anchorDy)};
-    } else {
-      anchor = {add(pen.x, r.x), add(pen.y, r.y)};
-      control = {static_cast<int32_t>((int64_t{pen.x} + anchor.x) / 2),
-                 static_cast<int32_t>((int64_t{pen.y} + anchor.y) / 2)};
-    }
+    edgeAsCurve(pen, r, control, anchor);
     pen = anchor;
     moved = false;
   }
@@ -132,11 +121,11 @@ void mixRecords(const ShapeRecordArray& a, const ShapeRecordArray& b, uint16_t r
     sb.draw(b[j++], controlB, anchorB);
     const Point anchor = mixPoint(anchorA, anchorB, ratio);
     if (straight) {
-      out.push_back(ShapeRecord::straightEdge(sub(anchor.x, at.x), sub(anchor.y, at.y)));
+      out.push_back(ShapeRecord::straightEdge(wrapSub(anchor.x, at.x), wrapSub(anchor.y, at.y)));
     } else {
       const Point control = mixPoint(controlA, controlB, ratio);
-      out.push_back(ShapeRecord::curvedEdge(sub(control.x, at.x), sub(control.y, at.y), sub(anchor.x, control.x),
-                                            sub(anchor.y, control.y)));
+      out.push_back(ShapeRecord::curvedEdge(wrapSub(control.x, at.x), wrapSub(control.y, at.y), wrapSub(anchor.x, control.x),
+                                            wrapSub(anchor.y, control.y)));
     }
     at = anchor;
   }
@@ -179,19 +168,19 @@ void mapRecords(ShapeRecordArray& records, const Mapping& mapping) {
       continue;
     }
     if (r.isStraightEdge()) {
-      pen = {add(pen.x, r.x), add(pen.y, r.y)};
+      pen = {wrapAdd(pen.x, r.x), wrapAdd(pen.y, r.y)};
       const Point anchor = mapping.map(pen);
-      r.x = sub(anchor.x, mapped.x);
-      r.y = sub(anchor.y, mapped.y);
+      r.x = wrapSub(anchor.x, mapped.x);
+      r.y = wrapSub(anchor.y, mapped.y);
       mapped = anchor;
     } else {
-      const Point control{add(pen.x, r.x), add(pen.y, r.y)};
-      pen = {add(control.x, r.anchorDx), add(control.y, r.anchorDy)};
+      const Point control{wrapAdd(pen.x, r.x), wrapAdd(pen.y, r.y)};
+      pen = {wrapAdd(control.x, r.anchorDx), wrapAdd(control.y, r.anchorDy)};
       const Point c = mapping.map(control), anchor = mapping.map(pen);
-      r.x = sub(c.x, mapped.x);
-      r.y = sub(c.y, mapped.y);
-      r.anchorDx = sub(anchor.x, c.x);
-      r.anchorDy = sub(anchor.y, c.y);
+      r.x = wrapSub(c.x, mapped.x);
+      r.y = wrapSub(c.y, mapped.y);
+      r.anchorDx = wrapSub(anchor.x, c.x);
+      r.anchorDy = wrapSub(anchor.y, c.y);
       mapped = anchor;
     }
   }
