@@ -120,7 +120,7 @@ void SwfConverter::readTags(SwfPlayList& movie, uint32_t total) {
     if (sprites.empty() && !reportProgress()) break;
   }
 
-  const bool cut = errorCode() != kNoError && (cutOff() || pastEnd);
+  const bool cut = errorCode() != kNoError && errorCode() != kErrorCancelled && (cutOff() || pastEnd);
   if (cut) keepCutOffMovie(current, pastEnd, sprites, movie);
   // After a stop inside sprites: finish what they built, innermost first.
   while (!sprites.empty()) closeSprite(sprites, cut);
