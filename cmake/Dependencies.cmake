@@ -3,6 +3,12 @@ find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 # GIF pictures inside DefineBitsJPEG2 to 4 (CMake's FindGIF: giflib).
 find_package(GIF REQUIRED)
+# liblzma decodes "ZWS" movies. On Windows it is linked statically, whose
+# declarations must not ask for DLL imports.
+find_package(LibLZMA REQUIRED)
+if(WIN32)
+  set_property(TARGET LibLZMA::LibLZMA APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS LZMA_API_STATIC)
+endif()
 find_package(Threads REQUIRED)
 
 # A codec library found by its header and library file (LAME and Speex

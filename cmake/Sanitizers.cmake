@@ -7,3 +7,14 @@ if(TESSAPORT_SANITIZE)
   add_compile_options(${_san})
   add_link_options(${_san})
 endif()
+
+# The fuzz build: the same sanitizers, and libFuzzer's coverage
+# instrumentation everywhere; the fuzz targets link libFuzzer itself
+# (fuzz/CMakeLists.txt). It needs clang.
+if(TESSAPORT_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TESSAPORT_FUZZ needs clang (CXX=clang++-14)")
+  endif()
+  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -66,9 +66,14 @@ class GradientFill : public Fill {
 
   uint8_t addEntry(uint8_t ratio, Color color) { return addGradientEntry(entries, ratio, color, kMaxEntries); }
 
+  // Spread modes (bits 7-6 of the gradient's count byte) and interpolation
+  // modes (bits 5-4); 3 is reserved for both, and 2 for the interpolation.
+  static constexpr uint8_t kPadSpread = 0, kReflectSpread = 1, kRepeatSpread = 2;
+  static constexpr uint8_t kNormalRgbInterpolation = 0, kLinearRgbInterpolation = 1;
+
   Matrix matrix;
-  uint8_t spreadMode = 0;         // as read, 0 to 3; not printed
-  uint8_t interpolationMode = 0;  // as read, 0 to 3; not printed
+  uint8_t spreadMode = kPadSpread;                      // as read, 0 to 3
+  uint8_t interpolationMode = kNormalRgbInterpolation;  // as read, 0 to 3
   std::vector<GradientEntry> entries;
   int16_t focalPoint = 0;  // 8.8; focal radial gradients only
 };

@@ -5,7 +5,7 @@
 # cross-builds the static libraries the Windows builds link, for i686 and
 # x86_64, into build/win-deps/<arch>:
 #   libpng, libjpeg-turbo, lame     from Debian's source packages,
-#     speex and giflib
+#     speex, giflib and liblzma (xz-utils)
 #   GoogleTest (x86_64 only, the      from the sources the googletest package installs,
 #     build whose tests run)
 #   zlib                            comes from libz-mingw-w64-dev.
@@ -19,7 +19,7 @@ jobs=${JOBS:-2}
 
 # Bump when a recipe below changes, so that prefixes built by the old one
 # are rebuilt.
-recipe=4
+recipe=5
 
 packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
@@ -76,7 +76,7 @@ step() {
 # deb-src entry for the same mirror and release the machine already uses;
 # the system's apt configuration stays untouched.
 src=$deps/src
-sources=(libpng1.6 libjpeg-turbo lame speex giflib)
+sources=(libpng1.6 libjpeg-turbo lame speex giflib xz-utils)
 fetch_sources() {
   local codename mirror keyring apt
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
@@ -133,6 +133,7 @@ jpeg_src=$(srcdir libjpeg-turbo)
 lame_src=$(srcdir lame)
 speex_src=$(srcdir speex)
 gif_src=$(srcdir giflib)
+xz_src=$(srcdir xz-utils)
 gtest_src=/usr/src/googletest
 
 # --- builds ----------------------------------------------------------------
@@ -189,6 +190,17 @@ build_gif() {
   "$host-ar" rcs "$prefix/lib/libgif.a" "${objs[@]}"
   cp "$gif_src/gif_lib.h" "$prefix/include/"
 }
+# Only liblzma (for "ZWS" movies) and its headers; no programs, scripts,
+# translations or documentation.
+build_xz() (
+  mkdir -p "$work/xz" && cd "$work/xz"
+  "$xz_src/configure" --host="$host" --prefix="$prefix" \
+      --disable-shared --enable-static --disable-xz --disable-xzdec --disable-lzmadec \
+      --disable-lzmainfo --disable-lzma-links --disable-scripts --disable-doc --disable-nls \
+      CC="$host-gcc-posix" CFLAGS="-O2"
+  make -j "$jobs" -C src/liblzma
+  make -C src/liblzma install
+)
 
 build_gtest() {
   cmake -S "$gtest_src" -B "$work/gtest" "${cmake_common[@]}" \
@@ -217,6 +229,7 @@ build_arch() (
   step "lame-$arch" build_lame
   step "speex-$arch" build_speex
   step "giflib-$arch" build_gif
+  step "xz-utils-$arch" build_xz
   # 32-bit programs cannot run here, so only the x86_64 build has tests.
   if [ "$arch" = x86_64 ]; then step "googletest-$arch" build_gtest; fi
   rm -rf "$work"

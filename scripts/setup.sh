@@ -7,6 +7,8 @@ packages=(
   zlib1g-dev libjpeg62-turbo-dev libpng-dev libgif-dev libmp3lame-dev libspeex-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libxml2-utils libxml2-dev
+  liblzma-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds, and runs every test twice: an optimised
 # build, then a build under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Then every fuzz target runs briefly (scripts/fuzz.sh --ci).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -15,3 +16,8 @@ for kind in release asan; do
   echo "== $kind tests"
   ctest --test-dir "build/$kind" -j "$jobs" --output-on-failure
 done
+
+echo "== fuzz build"
+scripts/build.sh fuzz
+echo "== fuzz targets, briefly"
+scripts/fuzz.sh --ci

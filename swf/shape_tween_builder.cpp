@@ -1,11 +1,9 @@
 #include "swf/shape_tween_builder.h"
 
+#include "swf/edge_geometry.h"
+
 namespace orvex {
 namespace {
-
-// Coordinates wrap around like the 32-bit values they are stored in, so a
-// hostile run of edges cannot overflow.
-int32_t add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 
 // The drawing state of one side of the morph.
 struct Pen {
@@ -22,17 +20,10 @@ struct Pen {
       fill = r.fillStyle1;
   }
 
-  // The edge as a quadratic curve from the pen: a straight edge gets its
-  // midpoint as control point. Moves the pen to the anchor.
+  // The edge as a quadratic curve from the pen; moves the pen to the
+  // anchor.
   void draw(const ShapeRecord& r, Point& control, Point& anchor) {
-    if (r.isCurvedEdge()) {
-      control = {add(at.x, r.x), add(at.y, r.y)};
-      anchor = {add(control.x, r.anchorDx), add(control.y, r.anchorDy)};
-    } else {
-      anchor = {add(at.x, r.x), add(at.y, r.y)};
-      // Signed division rounds towards zero.
-      control = {static_cast<int32_t>((int64_t{at.x} + anchor.x) / 2), static_cast<int32_t>((int64_t{at.y} + anchor.y) / 2)};
-    }
+    edgeAsCurve(at, r, control, anchor);
     at = anchor;
   }
 };

@@ -7,6 +7,7 @@
 #include "resources/string_ids.h"
 #include "swf/swf_play_list.h"
 #include "swf/tag_codes.h"
+#include "swf/tag_names.h"
 #include "swf/tag_table.h"
 
 namespace orvex {
@@ -16,6 +17,7 @@ namespace orvex {
 struct SwfConverter::OpenSprite {
   std::unique_ptr<SwfPlayList> playList;  // null until the sprite is registered
   uint32_t outerLimit = 0;
+  LibraryNumber number = 0;
 };
 
 SwfConverter::SwfConverter(Document& document, ClientProxy* client)
@@ -61,17 +63,26 @@ void SwfConverter::readTags(SwfPlayList& movie, uint32_t total) {
     return true;
   };
 
+  TagStart current;
+  bool pastEnd = false;
   while (errorCode() == kNoError) {
     SwfPlayList& playList = sprites.empty() ? movie : *sprites.back().playList;
     TagHeader tag;
     bool timelineEnds = consumed() >= limit();
     if (!timelineEnds) {
+      current = {false, 0, consumed(), nextNumber_};
       const HeaderRead result = readHeaderAt(tag);
+      current.headerRead = result == HeaderRead::Tag;
+      current.code = tag.code;
       if (result == HeaderRead::Failed) break;
       if (result == HeaderRead::EndOfData) {
         // Many movies end after their last tag without an End tag; the
         // tags of a sprite, though, must fill the DefineSprite tag.
-        if (!sprites.empty()) fail(kErrorBadFormat);
+        if (!sprites.empty())
+          fail(kErrorBadFormat);
+        else if (cutOff())
+          warn(String::format(u"the file is cut off: its data ends at byte %u of %u, after a whole tag", dataEnd() + 8,
+                              fileLength()));
         break;
       }
       timelineEnds = tag.code == kTagEnd;
@@ -79,15 +90,17 @@ void SwfConverter::readTags(SwfPlayList& movie, uint32_t total) {
 
     if (timelineEnds) {
       if (sprites.empty()) break;
-      closeSprite(sprites);
+      closeSprite(sprites, false);
       if (errorCode() != kNoError) break;
       if (sprites.empty() && !reportProgress()) break;
       continue;
     }
     if (tag.length > remaining()) {
-      // The tag runs past the end of its timeline (the sprite around it, or
-      // the movie's FileLength).
+      // The tag runs past the end of its timeline: the sprite around it
+      // (a broken sprite), or the movie's FileLength (the movie ends inside
+      // this tag).
       fail(kErrorBadFormat);
+      pastEnd = sprites.empty();
       break;
     }
     if (tag.code == kTagDefineSprite) {
@@ -107,8 +120,41 @@ void SwfConverter::readTags(SwfPlayList& movie, uint32_t total) {
     if (sprites.empty() && !reportProgress()) break;
   }
 
+  const bool cut = errorCode() != kNoError && errorCode() != kErrorCancelled && (cutOff() || pastEnd);
+  if (cut) keepCutOffMovie(current, pastEnd, sprites, movie);
   // After a stop inside sprites: finish what they built, innermost first.
-  while (!sprites.empty()) closeSprite(sprites);
+  while (!sprites.empty()) closeSprite(sprites, cut);
+}
+
+void SwfConverter::keepCutOffMovie(const TagStart& tag, bool pastEnd, const std::vector<OpenSprite>& sprites,
+                                   const SwfPlayList& movie) {
+  resetError();
+  // A definition that the cut tag had begun is incomplete.
+  for (LibraryNumber number = tag.firstNumber; number < nextNumber_; ++number) {
+    document_.library.remove(number);
+    morphs_.erase(number);
+  }
+  if (document_.library.size() == 0 && movie.frameCount() == 0) {
+    // Nothing came before the cut that a project could show.
+    fail(kErrorBadFormat);
+    return;
+  }
+  String place;
+  if (!tag.headerRead) {
+    place = String::format(u"the header of a tag at byte %u", tag.offset + 8);
+  } else if (const std::u16string_view name = tagName(tag.code); !name.empty()) {
+    place = String::format(u"a %s tag at byte %u", name, tag.offset + 8);
+  } else {
+    place = String::format(u"a tag of code %u at byte %u", tag.code, tag.offset + 8);
+  }
+  if (!sprites.empty() && sprites.back().number != 0)
+    place += String::format(u" in sprite %s", String::formatEntry(ids::kSymbolName, sprites.back().number));
+  if (pastEnd)
+    warn(String::format(u"the movie ends at byte %u, inside %s, which runs past it; what came before was converted",
+                        fileLength(), place));
+  else
+    warn(String::format(u"the file is cut off: its data ends at byte %u of %u, inside %s; what came before was converted",
+                        dataEnd() + 8, fileLength(), place));
 }
 
 SwfConverter::HeaderRead SwfConverter::readHeaderAt(TagHeader& header) {
@@ -143,14 +189,15 @@ bool SwfConverter::openSprite(std::vector<OpenSprite>& sprites) {
   Timeline& timeline = *clip->timeline();
   document_.addSymbol(number, std::move(clip));
   sprites.back().playList = std::make_unique<SwfPlayList>(*this, timeline);
+  sprites.back().number = number;
   return true;
 }
 
-void SwfConverter::closeSprite(std::vector<OpenSprite>& sprites) {
+void SwfConverter::closeSprite(std::vector<OpenSprite>& sprites, bool dataEnded) {
   OpenSprite& sprite = sprites.back();
   if (sprite.playList) sprite.playList->finish();
   // Bytes after the sprite's End tag belong to the DefineSprite tag.
-  if (errorCode() == kNoError) {
+  if (errorCode() == kNoError && !dataEnded) {
     const uint32_t rest = remaining();
     if (rest > 0 && skip(rest) != rest) fail(kErrorBadFormat);
   }

@@ -89,6 +89,14 @@ class SwfConverter : public SwfReader {
  private:
   struct OpenSprite;
   enum class HeaderRead { Tag, EndOfData, Failed };
+  // The tag being read: its code (once its header is read) and where it
+  // starts, and the first library number it could take.
+  struct TagStart {
+    bool headerRead = false;
+    uint16_t code = 0;
+    uint32_t offset = 0;
+    LibraryNumber firstNumber = 0;
+  };
 
   // The tag loop over the main timeline and every sprite within it.
   void readTags(SwfPlayList& movie, uint32_t total);
@@ -97,8 +105,15 @@ class SwfConverter : public SwfReader {
   // Reads a DefineSprite header (the limit is at the tag's end) and opens
   // its timeline; false on a read error or when no number is left.
   bool openSprite(std::vector<OpenSprite>& sprites);
-  // Finishes the innermost sprite and goes back to the enclosing timeline.
-  void closeSprite(std::vector<OpenSprite>& sprites);
+  // Finishes the innermost sprite and goes back to the enclosing timeline;
+  // the rest of its tag is skipped unless the data has ended.
+  void closeSprite(std::vector<OpenSprite>& sprites, bool dataEnded);
+  // The data of a cut-off file ended inside `tag`, or (`pastEnd`) the tag
+  // runs past the movie's FileLength: keeps what the tags before it built,
+  // drops the symbols it had begun and warns where the file ends. The movie
+  // still fails when nothing came before.
+  void keepCutOffMovie(const TagStart& tag, bool pastEnd, const std::vector<OpenSprite>& sprites,
+                       const SwfPlayList& movie);
   // Calls the handler of `code` with the limit at the tag's end, then
   // skips the rest of the tag. `length` fits in what remains.
   bool dispatch(SwfPlayList& playList, uint32_t length, uint16_t code);

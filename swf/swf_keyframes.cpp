@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "swf/layer_padding.h"
+#include "swf/morph_interpolation.h"
+#include "swf/morph_keyframes.h"
 #include "swf/shape_tween_builder.h"
 #include "swf/swf_converter.h"
 #include "swf/swf_play_list.h"
@@ -15,8 +17,7 @@ void SwfPlayList::endObject(SwfLayer& entry) {
     // At most a blank clip and a keyframe per recorded change, or the two
     // shapes of a morph.
     if (const MorphPair* morph = converter_.findMorph(entry.character)) {
-      if (converter_.spendPlaybackBudget(3 + morph->start->records.size() + morph->end->records.size()))
-        writeMorphKeyframes(entry, frames, *morph);
+      writeMorphKeyframes(entry, frames, *morph);
     } else if (converter_.spendPlaybackBudget(2 + entry.moves.size())) {
       writeKeyframes(entry, frames);
     }
@@ -49,17 +50,39 @@ void SwfPlayList::writeKeyframes(SwfLayer& entry, uint32_t frames) {
 }
 
 void SwfPlayList::writeMorphKeyframes(SwfLayer& entry, uint32_t frames, const MorphPair& morph) {
-  // The morph runs from the start shape in its first frame to the end shape
-  // in its last, in its own coordinates: the placement's matrix, colour
-  // transform and ratios are not used.
+  // What the movie shows: the morph at the placement's ratio, through its
+  // matrix and colour transform. Its other groups (filters, blend mode,
+  // names) have no place on a shape.
   Layer& layer = *entry.outputLayer;
   padLayer(layer, entry.startFrame);
-  if (frames >= 2) {
-    FrameClip* tween = layer.appendClip(static_cast<uint16_t>(frames - 1), buildShapeTween(*morph.start, *morph.end));
-    tween->setShape(morph.start->clone());
-    layer.appendClip(1)->setShape(morph.end->clone());
-  } else {
-    layer.appendClip(1)->setShape(morph.start->clone());
+  std::vector<MorphStep> steps;
+  SwfMove state;
+  for (const SwfLayer::Recorded& recorded : entry.moves) {
+    state.apply(*recorded.move);
+    MorphStep step{recorded.frame, 0, {}, {}};
+    if (state.flags & SwfMove::kRatio) step.ratio = state.ratio;
+    if (state.flags & SwfMove::kMatrix) step.matrix = state.matrix;
+    if (state.flags & SwfMove::kColorTransform) step.colorTransform = state.colorTransform;
+    if (steps.empty() && step.frame != 0) steps.push_back({});
+    if (!steps.empty() && steps.back().ratio == step.ratio && steps.back().matrix == step.matrix &&
+        steps.back().colorTransform == step.colorTransform)
+      continue;
+    steps.push_back(step);
+  }
+  if (steps.empty()) steps.push_back({});
+
+  auto shapeAt = [&morph](const MorphStep& step) {
+    std::unique_ptr<Shape> shape = interpolateMorph(morph, step.ratio);
+    placeShape(*shape, step.matrix, step.colorTransform);
+    return shape;
+  };
+  const uint64_t shapeCost = 1 + morph.start->records.size() + morph.end->records.size();
+  for (const MorphKeyframe& key : planMorphKeyframes(steps, std::max<uint32_t>(frames, 1))) {
+    if (!converter_.spendPlaybackBudget(key.tweenTo ? 2 * shapeCost : shapeCost)) return;
+    std::unique_ptr<Shape> shape = shapeAt(steps[key.step]);
+    std::unique_ptr<ShapeTween> tween;
+    if (key.tweenTo) tween = buildShapeTween(*shape, *shapeAt(steps[*key.tweenTo]));
+    layer.appendClip(static_cast<uint16_t>(key.duration), std::move(tween))->setShape(std::move(shape));
   }
 }
 

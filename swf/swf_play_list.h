@@ -8,7 +8,9 @@
 // it is masked), and whenever an object leaves its layer (removed, replaced,
 // moved under another mask, or at the end of the timeline) its changes are
 // written to that layer as keyframes: every frame that changed anything but
-// the ratio starts one. Morph shapes become shape tweens.
+// the ratio starts one. A morph shape becomes keyframes holding its shape
+// at the placement's ratio, in the placement's coordinates, and shape
+// tweens where its ratio runs straight from one keyframe to the next.
 //
 // Frame scripts, labels and sounds go to layers of their own, which are put
 // on top of the timeline when it ends.

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "swf/lzma_input_stream.h"
 #include "swf/zlib_input_stream.h"
 
 namespace orvex {
@@ -30,31 +31,56 @@ SwfReader::SwfReader() { scratch_.reserve(512); }
 SwfReader::~SwfReader() = default;
 
 bool SwfReader::readHeader(InputStream& file) {
+  // "FWS" (plain), "CWS" (zlib, version 6 and later) or "ZWS" (LZMA, 13 and
+  // later), the version, and FileLength: the length of the whole movie
+  // uncompressed, these 8 bytes included. A file too short to hold them is
+  // no movie, whatever came of reading it.
   uint8_t header[8] = {};
-  const int32_t signature = readFully(file, header, 3);
-  if (signature == 3 && readFully(file, header + 3, 5) != 5) file.fail(kErrorReadData);
-  const bool goodSignature = signature == 3 && (header[0] == 'F' || header[0] == 'C') && header[1] == 'W' &&
+  const bool whole = readFully(file, header, 8) == 8;
+  const uint8_t kind = header[0];
+  const bool goodSignature = whole && (kind == 'F' || kind == 'C' || kind == 'Z') && header[1] == 'W' &&
                              header[2] == 'S';
   if (file.errorCode() != kNoError || !goodSignature) {
     fail(kErrorBadFormat);
     return false;
   }
   const uint32_t fileLength = header[4] | header[5] << 8 | header[6] << 16 | uint32_t(header[7]) << 24;
-  attach(file, header[3], header[0] == 'C', fileLength);
+  if (kind != 'Z') {
+    attach(file, header[3], kind == 'C', fileLength);
+    return true;
+  }
+  // ZWS: the length of the LZMA data (not needed: the data ends where the
+  // movie does) and the LZMA properties.
+  uint8_t lzma[4 + LzmaInputStream::kPropertiesSize] = {};
+  if (readFully(file, lzma, sizeof lzma) != sizeof lzma || file.errorCode() != kNoError) {
+    fail(kErrorBadFormat);
+    return false;
+  }
+  const uint32_t bodySize = fileLength > 8 ? fileLength - 8 : 0;
+  attachDecoder(std::make_unique<LzmaInputStream>(
+                    file, std::span<const uint8_t, LzmaInputStream::kPropertiesSize>(lzma + 4, 5), bodySize),
+                header[3], fileLength);
   return true;
 }
 
 void SwfReader::attach(InputStream& stream, uint8_t version, bool compressed, uint32_t fileLength) {
-  inflater_.reset();
-  version_ = version;
-  compressed_ = compressed;
-  limit_ = fileLength;
   if (compressed) {
-    inflater_ = std::make_unique<ZlibInputStream>(stream);
-    source_ = inflater_.get();
-  } else {
-    source_ = &stream;
+    attachDecoder(std::make_unique<ZlibInputStream>(stream), version, fileLength);
+    return;
   }
+  decoder_.reset();
+  version_ = version;
+  compressed_ = false;
+  limit_ = fileLength_ = fileLength;
+  source_ = &stream;
+}
+
+void SwfReader::attachDecoder(std::unique_ptr<InputStream> decoder, uint8_t version, uint32_t fileLength) {
+  decoder_ = std::move(decoder);
+  version_ = version;
+  compressed_ = true;
+  limit_ = fileLength_ = fileLength;
+  source_ = decoder_.get();
 }
 
 bool SwfReader::refill() {
@@ -68,8 +94,15 @@ bool SwfReader::refill() {
     fill_ = 0;
     sourceDone_ = true;
     // A file stream reports a failed read as 0 bytes with its code set; that
-    // is a failure too, not the end of the movie.
-    if (n < 0 || source_->errorCode() != kNoError) sourceFailed_ = true;
+    // is a failure too, not the end of the movie, unless the source failed
+    // only because its own data was cut off.
+    if ((n < 0 || source_->errorCode() != kNoError) && !source_->truncated()) {
+      sourceFailed_ = true;
+    } else {
+      dataEnded_ = true;
+      dataEnd_ = consumed_;
+      errorBeforeEnd_ = errorCode();
+    }
   } else {
     fill_ = static_cast<uint16_t>(n);
   }

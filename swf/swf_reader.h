@@ -21,7 +21,6 @@
 
 namespace orvex {
 
-class ZlibInputStream;
 
 // RECORDHEADER: a 16-bit word, code in the high 10 bits, length in the low 6;
 // a length of 63 means a 32-bit length follows.
@@ -37,10 +36,11 @@ class SwfReader : public InputStream {
   SwfReader();
   ~SwfReader() override;
 
-  // Reads the 8-byte file header ("FWS" or "CWS", version, FileLength)
-  // straight from `file` and attaches it; a zlib inflater is put in front
-  // of a "CWS" body. False with 0xE0000FA6 on a bad signature or a short
-  // header (the file stream then holds 0xE0000FA5).
+  // Reads the file header ("FWS", "CWS" or "ZWS", version, FileLength, and
+  // for "ZWS" the LZMA data length and properties) straight from `file`
+  // and attaches it; a zlib inflater is put in front of a "CWS" body, an
+  // LZMA decoder in front of a "ZWS" body. False with 0xE0000FA6 on a bad
+  // signature or a short header.
   bool readHeader(InputStream& file);
   // Attaches the body stream. For a compressed body an owned zlib stream
   // over `stream` becomes the source. The limit becomes `fileLength`.
@@ -48,6 +48,17 @@ class SwfReader : public InputStream {
 
   uint8_t version() const { return version_; }
   bool compressed() const { return compressed_; }
+
+  // A cut-off file: the data ended before the length the header gives,
+  // with no error recorded before that; whatever failed since failed
+  // because the data ended. (Damaged compressed data is no cut.)
+  bool cutOff() const {
+    return dataEnded_ && !sourceFailed_ && errorBeforeEnd_ == kNoError && uint64_t{dataEnd_} + 8 < fileLength_;
+  }
+  // The body bytes the file held (meaningful once the data has ended).
+  uint32_t dataEnd() const { return dataEnd_; }
+  // The header's FileLength: the whole movie, its 8-byte header included.
+  uint32_t fileLength() const { return fileLength_; }
   uint32_t limit() const { return limit_; }
   void setLimit(uint32_t limit) { limit_ = limit; }
   uint32_t consumed() const { return consumed_; }
@@ -115,11 +126,15 @@ class SwfReader : public InputStream {
   template <typename Buffer>
   bool readChunked(Buffer& out, uint32_t length);
 
+  // Attaches an owned decoder of the body (zlib or LZMA) as the source.
+  void attachDecoder(std::unique_ptr<InputStream> decoder, uint8_t version, uint32_t fileLength);
+
   InputStream* source_ = nullptr;
-  std::unique_ptr<ZlibInputStream> inflater_;
+  std::unique_ptr<InputStream> decoder_;
   uint8_t version_ = 0;
   bool compressed_ = false;
   uint32_t limit_ = 0;
+  uint32_t fileLength_ = 0;
   std::array<uint8_t, kBufferSize> buffer_;
   uint8_t currentByte_ = 0;
   uint16_t fill_ = 0;
@@ -127,7 +142,10 @@ class SwfReader : public InputStream {
   uint8_t bitPosition_ = 8;  // 8: no bits pending
   uint32_t consumed_ = 0;
   bool sourceDone_ = false;    // the source delivered nothing or failed
-  bool sourceFailed_ = false;  // it returned -1
+  bool sourceFailed_ = false;  // it failed, other than by running out of data
+  bool dataEnded_ = false;     // it ran out of data (or its data was cut off)
+  uint32_t dataEnd_ = 0;       // consumed when the data ended
+  ErrorCode errorBeforeEnd_ = kNoError;
   std::string scratch_;      // reused by the string reads
 };
 

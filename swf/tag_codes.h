@@ -62,6 +62,7 @@ enum TagCode : uint16_t {
   kTagStartSound2 = 89,
   kTagDefineBitsJpeg4 = 90,
   kTagDefineFont4 = 91,
+  kTagPlaceObject4 = 94,
 };
 
 }  // namespace orvex

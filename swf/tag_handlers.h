@@ -15,7 +15,7 @@ namespace tags {
 // Timeline control, played back on the timeline the tag belongs to.
 bool showFrame(SwfConverter& converter, SwfPlayList& playList, uint8_t variant);     // 1
 bool frameLabel(SwfConverter& converter, SwfPlayList& playList, uint8_t variant);    // 43
-bool placeObject(SwfConverter& converter, SwfPlayList& playList, uint8_t version);   // 4, 26, 70: 1 to 3
+bool placeObject(SwfConverter& converter, SwfPlayList& playList, uint8_t version);   // 4, 26, 70, 94: 1 to 3, 3
 bool removeObject(SwfConverter& converter, SwfPlayList& playList, uint8_t version);  // 5, 28: 1, 2
 
 // Movie settings.

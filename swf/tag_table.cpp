@@ -10,7 +10,7 @@ namespace orvex {
 namespace {
 
 // Codes above the last one listed are all skipped.
-constexpr size_t kTableSize = kTagDefineFont4 + 1;
+constexpr size_t kTableSize = kTagPlaceObject4 + 1;
 
 constexpr std::array<TagEntry, kTableSize> makeTable() {
   std::array<TagEntry, kTableSize> t{};
@@ -23,6 +23,9 @@ constexpr std::array<TagEntry, kTableSize> makeTable() {
   set(kTagPlaceObject, tags::placeObject, 1);
   set(kTagPlaceObject2, tags::placeObject, 2);
   set(kTagPlaceObject3, tags::placeObject, 3);
+  // PlaceObject4 is PlaceObject3 followed by an AMF block, which is not
+  // needed (the tag loop skips it).
+  set(kTagPlaceObject4, tags::placeObject, 3);
   set(kTagRemoveObject, tags::removeObject, 1);
   set(kTagRemoveObject2, tags::removeObject, 2);
 

@@ -16,11 +16,13 @@ class ZlibInputStream : public InputStream {
   explicit ZlibInputStream(InputStream& source);
   ~ZlibInputStream() override;
 
-  // Returns the bytes inflated, fewer than `count` only at the end of the
-  // zlib stream (then 0 on every further read), or -1: with the source's
-  // code when the source failed, with 0xE0000FA5 when the data is corrupt
-  // or ends before the zlib stream does.
+  // Returns the bytes inflated: fewer than `count` at the end of the zlib
+  // stream (then 0 on every further read), or when the data stops: then
+  // what was inflated so far, and -1 on the next read, with the source's
+  // code when the source failed, else 0xE0000FA5 (corrupt data, or a source
+  // that ran dry before the zlib stream ended, which truncated() tells).
   int32_t read(void* buffer, int32_t count) override;
+  bool truncated() const override { return truncated_; }
 
  private:
   static constexpr int kInputSize = 1024;
@@ -29,6 +31,7 @@ class ZlibInputStream : public InputStream {
   std::unique_ptr<z_stream_s> zs_;
   std::array<unsigned char, kInputSize> input_;
   bool ended_ = false;
+  bool truncated_ = false;
 };
 
 }  // namespace orvex

@@ -78,14 +78,19 @@ bool XflDOMWriter::writeGradientFill(const GradientFill& fill) {
     openElement(u"RadialGradient");
     if (fill.kind == Fill::kFocalRadialGradient) formatAttribute(u"focalPointRatio", u"%g", fill.focalPoint / 256.0);
   }
+  // Pad and normal RGB are the defaults; the reserved values 3 (and 2 for
+  // the interpolation) draw as those too.
+  if (fill.spreadMode == GradientFill::kReflectSpread) attribute(u"spreadMethod", u"reflect");
+  if (fill.spreadMode == GradientFill::kRepeatSpread) attribute(u"spreadMethod", u"repeat");
+  if (fill.interpolationMode == GradientFill::kLinearRgbInterpolation) attribute(u"interpolationMethod", u"linearRGB");
   openElement(u"matrix");
   writeMatrix(fill.matrix);
   closeElement();
   for (const GradientEntry& entry : fill.entries) {
     openElement(u"GradientEntry");
     writeColorAttributes(entry.color);
-    // Fill ratios run to 256: the last possible ratio, 255, is not 1.
-    formatAttribute(u"ratio", u"%g", entry.ratio / 256.0);
+    // Ratio 255 is the end of the gradient.
+    formatAttribute(u"ratio", u"%g", entry.ratio / 255.0);
     closeElement();
   }
   return closeElement();
@@ -96,7 +101,7 @@ bool XflDOMWriter::writeStroke(const Stroke& stroke) {
   if (stroke.scaleHorizontally)
     attribute(u"scaleMode", stroke.scaleVertically ? u"normal" : u"horizontal");
   else
-    attribute(u"scaleMode", u"vertical");
+    attribute(u"scaleMode", stroke.scaleVertically ? u"vertical" : u"none");
   if (stroke.startCap == Stroke::kNoCap) attribute(u"caps", u"none");
   if (stroke.startCap == Stroke::kSquareCap) attribute(u"caps", u"square");
   if (stroke.join == Stroke::kBevelJoin) attribute(u"joints", u"bevel");

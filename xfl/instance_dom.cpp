@@ -99,11 +99,8 @@ bool XflDOMWriter::writeSymbolInstance(const Element& element, const Symbol& sym
   if (matte) attribute(u"bits32", u"false");
   if (!element.visible) attribute(u"isVisible", u"false");
 
-  if (matte) {
-    openElement(u"MatteColor");
-    writeColorAttributes(element.backgroundColor, u"color", false);
-    closeElement();
-  }
+  // The children in the order the authoring tool writes them: matrix and
+  // transformation point, script, filters, colour, matte colour.
   writePlacement(element);
 
   // Instance script: the button's own handlers, then the clip actions of
@@ -119,16 +116,22 @@ bool XflDOMWriter::writeSymbolInstance(const Element& element, const Symbol& sym
     writeScript(buttonCode ? *buttonCode : *clipCode);
   }
 
+  if (element.filters && !element.filters->empty()) {
+    openElement(u"filters");
+    for (const auto& filter : element.filters->filters)
+      if (!writeFilter(*filter)) break;
+    closeElement();
+  }
+
   // A button's own colour transform wins when it adds colour; one that
   // only scales leaves the instance's.
   openElement(u"color");
   writeColorTransform(button && hasOffset(button->colorTransform) ? button->colorTransform : element.colorTransform);
   closeElement();
 
-  if (element.filters && !element.filters->empty()) {
-    openElement(u"filters");
-    for (const auto& filter : element.filters->filters)
-      if (!writeFilter(*filter)) break;
+  if (matte) {
+    openElement(u"MatteColor");
+    writeColorAttributes(element.backgroundColor, u"color", false);
     closeElement();
   }
   return closeElement();

@@ -15,9 +15,9 @@ set(CMAKE_AR ${_triple}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${_triple}-ranlib CACHE FILEPATH "")
 
 # Static libraries cross-built by scripts/setup-windows.sh (libpng,
-# libjpeg-turbo, lame, giflib, GoogleTest). The environment variable is
-# read here rather than a cache variable because CMake reads this file
-# again, without the cache, for every compiler check.
+# libjpeg-turbo, lame, speex, giflib, liblzma, GoogleTest). The environment
+# variable is read here rather than a cache variable because CMake reads
+# this file again, without the cache, for every compiler check.
 if(DEFINED ENV{TESSAPORT_WIN_DEPS})
   set(TESSAPORT_WIN_DEPS_PREFIX "$ENV{TESSAPORT_WIN_DEPS}/${TESSAPORT_MINGW_ARCH}")
 else()

@@ -55,6 +55,9 @@ TEST(ImportJob, FailuresLeaveNoEmptyFolderBehind) {
 
   const fs::path text = writeMovie(dir, "text.swf", test::Bytes{'h', 'e', 'l', 'l', 'o', '!', '!', '!', '!'});
   EXPECT_EQ(importMovie(text, dir / "out", nullptr).code, kErrorBadFormat);
+  // A file too short for a header is no movie either, not a failed read.
+  const fs::path stub = writeMovie(dir, "stub.swf", test::Bytes{'F', 'W', 'S', 10, 30});
+  EXPECT_EQ(importMovie(stub, dir / "out", nullptr).code, kErrorBadFormat);
 
   Client cancel;
   cancel.stop = true;

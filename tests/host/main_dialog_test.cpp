@@ -196,6 +196,33 @@ TEST_F(MainDialogTest, AMissingMovieEndsTheImportWithoutAMessage) {
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
+TEST_F(MainDialogTest, AnImportWithWarningsNamesTheFirstInItsQuestion) {
+  // A movie whose file ends inside its last tag: it converts, with one
+  // warning saying where the file ends.
+  test::SwfWriter tags;
+  tags.tag(9, test::SwfWriter().rgb({255, 0, 0, 255})).tag(1, test::Bytes());  // SetBackgroundColor, ShowFrame
+  const size_t tagAt = test::buildMovie({}, tags).size();
+  tags.tag(87, test::SwfWriter().u16(1).u32(0).bytes(test::Bytes(200, 7)));  // DefineBinaryData
+  test::Bytes movie = test::buildMovie({}, tags);
+  const size_t fullSize = movie.size();
+  movie.resize(fullSize - 50);
+  test::writeFile(dir / "cut.swf", movie.data(), movie.size());
+  setEntries(dir / "cut.swf", dir.path().u16string());
+  window.answers.push_back({kResultCancel, nullptr});
+  importToEnd();
+
+  const fs::path project = dir / "cut_import" / "cut" / "cut.xfl";
+  EXPECT_TRUE(fs::is_regular_file(project));
+  const std::string warning = "the file is cut off: its data ends at byte " + std::to_string(movie.size()) + " of " +
+                              std::to_string(fullSize) + ", inside a DefineBinaryData tag at byte " +
+                              std::to_string(tagAt) + "; what came before was converted";
+  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(window.boxes[0].type, platform::kBoxOkCancel | platform::kIconWarning);
+  EXPECT_EQ(window.boxes[0].text,
+            String::formatEntry(ids::kMsgImportWarnings, project.u16string(), 1, warning).toUtf8());
+  expectIdle();
+}
+
 TEST_F(MainDialogTest, ImportsACorpusMovieWithProgressAndNumbersTakenFolders) {
   const fs::path movie = tigerMovie();
   if (movie.empty()) GTEST_SKIP() << "corpus not found";

@@ -98,7 +98,13 @@ Bytes manyFramesMovie(uint32_t frames, uint32_t depths) {
       tags.tag(kTagPlaceObject2, place(removed, kShapeA, 40, 40));
       removed = 0;
     }
+    // The morph plays as published: its ratio climbs from 0 to 65535 over
+    // its 20 frames.
     if (f % 64 == 0) tags.tag(kTagPlaceObject2, place(static_cast<uint16_t>(lastDepth + 1), kMorph, 0, 0));
+    if (f % 64 > 0 && f % 64 < 20 && f >= 64) {
+      const auto ratio = static_cast<uint16_t>((65535 * (f % 64) + 9) / 19);
+      tags.tag(kTagPlaceObject2, SwfWriter().u8(0x11).u16(static_cast<uint16_t>(lastDepth + 1)).u16(ratio));
+    }
     if (f % 64 == 20) tags.tag(kTagRemoveObject2, SwfWriter().u16(static_cast<uint16_t>(lastDepth + 1)));
     if (f % 100 == 0) tags.tag(kTagFrameLabel, SwfWriter().string("frame" + std::to_string(f)));
     tags.tag(kTagShowFrame, Bytes());

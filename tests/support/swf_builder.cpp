@@ -1,5 +1,6 @@
 #include "tests/support/swf_builder.h"
 
+#include <lzma.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -179,11 +180,15 @@ Bytes buildMovie(const MovieHeader& header, std::span<const uint8_t> tags) {
   const uint32_t fileLength =
       header.fileLength >= 0 ? static_cast<uint32_t>(header.fileLength) : static_cast<uint32_t>(8 + b.size());
   SwfWriter out;
-  out.u8(header.compressed ? 'C' : 'F').u8('W').u8('S').u8(header.version).u32(fileLength);
-  if (header.compressed)
+  out.u8(header.lzma ? 'Z' : header.compressed ? 'C' : 'F').u8('W').u8('S').u8(header.version).u32(fileLength);
+  if (header.lzma) {
+    const Bytes packed = lzmaCompress(b, header.lzmaEndMarker);
+    out.u32(static_cast<uint32_t>(packed.size() - 5)).bytes(packed);
+  } else if (header.compressed) {
     out.bytes(zlibCompress(b));
-  else
+  } else {
     out.bytes(b);
+  }
   return out.data();
 }
 
@@ -195,6 +200,29 @@ Bytes zlibCompress(std::span<const uint8_t> data) {
   if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), Z_BEST_COMPRESSION) != Z_OK)
     throw std::runtime_error("compress2 failed");
   out.resize(size);
+  return out;
+}
+
+}  // namespace orvex::test
+
+namespace orvex::test {
+
+Bytes lzmaCompress(std::span<const uint8_t> data, bool endMarker) {
+  lzma_options_lzma options;
+  if (lzma_lzma_preset(&options, 6)) throw std::runtime_error("lzma_lzma_preset failed");
+  options.dict_size = 1 << 16;
+  // LZMA1EXT without ALLOW_EOPM writes no end marker.
+  options.ext_flags = endMarker ? LZMA_LZMA1EXT_ALLOW_EOPM : 0;
+  lzma_set_ext_size(options, data.size());
+  const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+  Bytes out(5);
+  const lzma_filter lzma1 = {LZMA_FILTER_LZMA1, &options};
+  if (lzma_properties_encode(&lzma1, out.data()) != LZMA_OK) throw std::runtime_error("lzma_properties_encode failed");
+  out.resize(5 + data.size() + data.size() / 2 + 1024);
+  size_t position = 5;
+  if (lzma_raw_buffer_encode(filters, nullptr, data.data(), data.size(), out.data(), &position, out.size()) != LZMA_OK)
+    throw std::runtime_error("lzma_raw_buffer_encode failed");
+  out.resize(position);
   return out;
 }
 

@@ -83,7 +83,9 @@ unsigned signedBitsFor(std::initializer_list<int32_t> values);
 
 struct MovieHeader {
   uint8_t version = 10;
-  bool compressed = false;
+  bool compressed = false;  // "CWS"
+  bool lzma = false;        // "ZWS" (instead of "CWS")
+  bool lzmaEndMarker = true;
   Rect frameSize{0, 11000, 0, 8000};
   uint16_t frameRate = 24 << 8;  // 8.8
   uint16_t frameCount = 1;
@@ -91,10 +93,14 @@ struct MovieHeader {
   int64_t fileLength = -1;
 };
 
-// "FWS"/"CWS", version, FileLength, then the movie header and `tags`.
+// "FWS"/"CWS"/"ZWS", version, FileLength (for "ZWS" the LZMA data length
+// and properties), then the movie header and `tags`.
 Bytes buildMovie(const MovieHeader& header, std::span<const uint8_t> tags);
 Bytes buildMovie(const MovieHeader& header, const SwfWriter& tags);
 
 Bytes zlibCompress(std::span<const uint8_t> data);
+// The 5 LZMA properties bytes followed by the raw LZMA data, with or
+// without an end marker.
+Bytes lzmaCompress(std::span<const uint8_t> data, bool endMarker);
 
 }  // namespace orvex::test

@@ -113,6 +113,9 @@ TEST(DisplayList, PlacementsReachTheElement) {
   po3Full.u8(3).u8(1).u8(0).rgba({0x33, 0x66, 0x99, 0x80});
   SwfWriter po3NoCacheByte;
   po3NoCacheByte.u16(0x0002 | 0x0400).u16(4).u16(2);
+  // PlaceObject4: a PlaceObject3 followed by an AMF block (an AMF3 object).
+  SwfWriter po4;
+  po4.u16(0x0002 | 0x0004 | 0x0020).u16(4).u16(2).matrix(kMoved).string("fromAmf").bytes({0x0A, 0x0B, 0x01, 0x01});
   SwfWriter po2Full = place({.depth = 4, .character = 2, .matrix = kMoved, .cxform = kTinted, .ratio = 9,
                              .name = "inst", .clipDepth = 0});
   po2Full.u8(0x80).bytes({0, 0, 1, 0, 0, 0, 0, 0});  // clip actions follow: kept, not yet decompiled
@@ -152,6 +155,11 @@ TEST(DisplayList, PlacementsReachTheElement) {
          EXPECT_FALSE(e.noBackground);
          EXPECT_EQ(e.backgroundColor, (Color{0x33, 0x66, 0x99, 0x80}));
          EXPECT_TRUE(e.exportAsBitmap);
+       }},
+      {"PlaceObject4", kTagPlaceObject4, std::move(po4),
+       [](const Element& e) {
+         EXPECT_EQ(e.matrix, kMoved);
+         EXPECT_EQ(e.name, u"fromAmf");
        }},
       {"PlaceObject3, cache flag without its byte", kTagPlaceObject3, std::move(po3NoCacheByte),
        [](const Element& e) {
@@ -340,18 +348,80 @@ TEST(DisplayList, MasksAndTheirLayers) {
   EXPECT_EQ(test::spans(*back[1]), (Spans{{0, 5}, {5, 2}}));
 }
 
-TEST(DisplayList, MorphsBecomeShapeTweens) {
-  Played tenFrames(Movie().add({.depth = 1, .character = kMorph, .matrix = kMoved}).show(10).remove(1).show());
-  const Layer& layer = *tenFrames.layer(u"Layer 1");
+// Shows the morph at depth 1 with the ratios given, one frame each (the
+// first frame places it, with no ratio when the first is 0).
+Movie& showRatios(Movie& movie, uint16_t character, const std::vector<uint16_t>& ratios,
+                  std::optional<Matrix> matrix = std::nullopt) {
+  for (size_t f = 0; f < ratios.size(); ++f) {
+    if (f == 0)
+      movie.add({.depth = 1, .character = character, .matrix = matrix,
+                 .ratio = ratios[0] ? std::optional<uint16_t>(ratios[0]) : std::nullopt});
+    else
+      movie.add({.depth = 1, .ratio = ratios[f]});
+    movie.show();
+  }
+  return movie;
+}
+
+// A straight run from 0 to 65535 over `frames` frames, as published.
+std::vector<uint16_t> ramp(int frames, int over) {
+  std::vector<uint16_t> out;
+  for (int f = 0; f < frames; ++f) out.push_back(static_cast<uint16_t>((65535 * f + over / 2) / over));
+  return out;
+}
+
+using R = ShapeRecord;
+
+// The growing square (100 to 200 twips) at `size`, moved by (x, y).
+std::vector<R> square(int32_t size, int32_t x = 0, int32_t y = 0) {
+  return {R::styleChange(R::kMoveTo | R::kFillStyle0, x, y, 1, 0, 0), R::straightEdge(size, 0),
+          R::straightEdge(0, size), R::straightEdge(-size, 0), R::straightEdge(0, -size)};
+}
+
+struct MorphCase {
+  const char* name;
+  std::vector<uint16_t> ratios;
+  Spans spans;
+  std::vector<bool> tweens;  // per keyframe
+};
+
+TEST(DisplayList, MorphsShowTheShapeOfTheirRatio) {
+  const MorphCase cases[] = {
+      // The authoring tool's tween: a straight run, to the end shape...
+      {"ramp to the end", ramp(10, 9), {{0, 9}, {9, 1}}, {true, false}},
+      // ...or up to the frame before the next keyframe of the layer.
+      {"ramp towards the end", ramp(9, 9), {{0, 8}, {8, 1}}, {true, false}},
+      {"held at ratio 32767", {32767, 32767, 32767, 32767}, {{0, 4}}, {false}},
+      {"never changed", {0, 0, 0}, {{0, 3}}, {false}},
+      {"eased: every frame its own keyframe", {0, 1000, 5000, 20000}, {{0, 1}, {1, 1}, {2, 1}, {3, 1}},
+       {false, false, false, false}},
+      {"up, then down", {0, 100, 200, 100, 0}, {{0, 2}, {2, 2}, {4, 1}}, {true, true, false}},
+      {"one step is no tween", {0, 65535}, {{0, 1}, {1, 1}}, {false, false}},
+      {"a pause ends the run", {0, 100, 100, 200, 300}, {{0, 1}, {1, 2}, {3, 1}, {4, 1}},
+       {false, false, false, false}},
+  };
+  for (const MorphCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Movie movie;
+    Played played(showRatios(movie, kMorph, c.ratios));
+    const Layer& layer = *played.layer(u"Layer 1");
+    ASSERT_EQ(test::spans(layer), c.spans);
+    for (size_t k = 0; k < c.tweens.size(); ++k) {
+      EXPECT_EQ(layer.clipAt(k)->tween != nullptr, c.tweens[k]) << k;
+      ASSERT_NE(layer.clipAt(k)->shape, nullptr);
+      EXPECT_TRUE(layer.clipAt(k)->elements.empty());
+    }
+  }
+
+  // The tween runs from the shape at its first frame to the one of the next
+  // keyframe, which holds the end shape.
+  Movie full;
+  Played ramped(showRatios(full, kMorph, ramp(10, 9)).remove(1).show());
+  const Layer& layer = *ramped.layer(u"Layer 1");
   ASSERT_EQ(test::spans(layer), (Spans{{0, 9}, {9, 1}, {10, 1}}));
-  const FrameClip& tweenClip = *layer.clipAt(0);
-  ASSERT_NE(tweenClip.tween, nullptr);
-  ASSERT_EQ(tweenClip.tween->kind, Tween::kShapeTween);
-  ASSERT_NE(tweenClip.shape, nullptr);
-  EXPECT_TRUE(tweenClip.elements.empty());
-  const MorphPair& morph = *tenFrames.converter.findMorph(4);
-  EXPECT_EQ(tweenClip.shape->records, morph.start->records);
-  const auto& tween = static_cast<const ShapeTween&>(*tweenClip.tween);
+  const MorphPair& morph = *ramped.converter.findMorph(4);
+  EXPECT_EQ(layer.clipAt(0)->shape->records, morph.start->records);
+  const auto& tween = static_cast<const ShapeTween&>(*layer.clipAt(0)->tween);
   ASSERT_EQ(tween.segments.size(), 1u);
   const MorphSegment& segment = tween.segments[0];
   EXPECT_EQ(segment.fillIndex1, 1);
@@ -364,12 +434,48 @@ TEST(DisplayList, MorphsBecomeShapeTweens) {
   EXPECT_EQ(layer.clipAt(1)->tween, nullptr);
   EXPECT_TRUE(layer.clipAt(2)->isBlank());
 
-  Played oneFrame(Movie().add({.depth = 1, .character = kMorph}).show().remove(1).show());
-  const Layer& single = *oneFrame.layer(u"Layer 1");
-  ASSERT_EQ(test::spans(single), (Spans{{0, 1}, {1, 1}}));
-  EXPECT_EQ(single.clipAt(0)->tween, nullptr);
-  EXPECT_EQ(single.clipAt(0)->shape->records, oneFrame.converter.findMorph(4)->start->records);
+  // Held half-way, the keyframe holds the shape half-way: edges and colour.
+  Movie half;
+  Played held(showRatios(half, kMorph, {32767, 32767}));
+  const Shape& middle = *held.layer(u"Layer 1")->clipAt(0)->shape;
+  EXPECT_EQ(middle.records, square(150));
+  ASSERT_EQ(middle.fills.size(), 1u);
+  EXPECT_EQ(static_cast<const SolidFill&>(*middle.fills[0]).color, (Color{128, 0, 127, 255}));
+  EXPECT_EQ(middle.bounds, (Rect{0, 150, 0, 150}));
+}
 
+TEST(DisplayList, MorphsSitWhereTheyArePlaced) {
+  // Scaled by 2 and moved: the shape is drawn in the placement's
+  // coordinates, the colour through its colour transform.
+  const Matrix placed{.scaleX = 0x20000, .scaleY = 0x20000, .translateX = 400, .translateY = -20};
+  Movie movie;
+  movie.add({.depth = 1, .character = kMorph, .matrix = placed, .cxform = ColorTransform{.blueAddend = 40}}).show(2);
+  Played run(movie);
+  const Layer& layer = *run.layer(u"Layer 1");
+  ASSERT_EQ(test::spans(layer), (Spans{{0, 2}}));
+  const Shape& shape = *layer.clipAt(0)->shape;
+  EXPECT_EQ(shape.records, square(200, 400, -20));
+  EXPECT_EQ(shape.bounds, (Rect{400, 600, -20, 180}));
+  EXPECT_EQ(static_cast<const SolidFill&>(*shape.fills[0]).color, (Color{255, 0, 40, 255}));
+
+  // A tween in place: its points are the placement's too. A move in the
+  // middle of a run ends it.
+  Movie moving;
+  moving.add({.depth = 1, .character = kMorph, .matrix = kMoved}).show();
+  moving.add({.depth = 1, .ratio = 100}).show().add({.depth = 1, .ratio = 200}).show();
+  moving.add({.depth = 1, .matrix = Matrix{}, .ratio = 300}).show().add({.depth = 1, .ratio = 400}).show();
+  moving.add({.depth = 1, .ratio = 500}).show();
+  Played moved(moving);
+  const Layer& steps = *moved.layer(u"Layer 1");
+  ASSERT_EQ(test::spans(steps), (Spans{{0, 2}, {2, 1}, {3, 2}, {5, 1}}));
+  const auto& tween = static_cast<const ShapeTween&>(*steps.clipAt(0)->tween);
+  EXPECT_EQ(tween.segments.at(0).startPointA, (Point{400, -20}));
+  EXPECT_EQ(steps.clipAt(0)->shape->records, square(100, 400, -20));
+  EXPECT_EQ(steps.clipAt(2)->shape->records.at(0), square(100).at(0));
+  EXPECT_NE(steps.clipAt(2)->tween, nullptr);
+}
+
+TEST(DisplayList, ShapeTweenSegments) {
   // A style change of the start shape within a contour starts a segment.
   {
     SwfWriter startEdges;
@@ -383,7 +489,8 @@ TEST(DisplayList, MorphsBecomeShapeTweens) {
     SwfWriter body;
     body.u16(21).rect({}).rect({}).u32(static_cast<uint32_t>(styles.size() + startEdges.size()));
     body.bytes(styles.data()).bytes(startEdges.data()).bytes(endEdges.data());
-    Played split(Movie().tag(kTagDefineMorphShape, body).add({.depth = 1, .character = 21}).show(2));
+    Movie movie;
+    Played split(showRatios(movie.tag(kTagDefineMorphShape, body), 21, ramp(3, 2)));
     const auto& tween = static_cast<const ShapeTween&>(*split.layer(u"Layer 1")->clipAt(0)->tween);
     ASSERT_EQ(tween.segments.size(), 2u);
     const MorphSegment& second = tween.segments[1];
@@ -406,11 +513,18 @@ TEST(DisplayList, MorphsBecomeShapeTweens) {
   SwfWriter uneven;
   uneven.u16(20).rect({}).rect({}).u32(static_cast<uint32_t>(styles.size() + startEdges.size()));
   uneven.bytes(styles.data()).bytes(startEdges.data()).bytes(endEdges.data());
-  Played unequal(Movie().tag(kTagDefineMorphShape, uneven).add({.depth = 1, .character = 20}).show(3));
+  Movie movie;
+  Played unequal(showRatios(movie.tag(kTagDefineMorphShape, uneven), 20, ramp(3, 2)));
   const auto& pairs = static_cast<const ShapeTween&>(*unequal.layer(u"Layer 1")->clipAt(0)->tween);
   ASSERT_EQ(pairs.segments.size(), 1u);
   ASSERT_EQ(pairs.segments[0].curves.size(), 1u);
   EXPECT_EQ(pairs.segments[0].curves[0], (MorphCurves{{5, 0}, {10, 0}, {5, 5}, {10, 10}}));
+  // Half-way, the straight edge paired with a curve is a curve; the edges
+  // without a partner are not drawn.
+  Movie halfMovie;
+  Played half(showRatios(halfMovie.tag(kTagDefineMorphShape, uneven), 20, {32768}));
+  EXPECT_EQ(half.layer(u"Layer 1")->clipAt(0)->shape->records,
+            (std::vector<R>{R::styleChange(R::kMoveTo | R::kFillStyle0, 0, 0, 1, 0, 0), R::curvedEdge(5, 3, 5, 2)}));
 }
 
 TEST(DisplayList, WhatIsIgnoredAndWhatIsKept) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "swf/block_input_stream.h"
@@ -38,13 +39,20 @@ TEST(ZlibInputStream, InflatesInPiecesAndEndsCleanly) {
 }
 
 TEST(ZlibInputStream, TruncatedOrCorruptDataFails) {
-  Bytes packed = test::zlibCompress(counting(5000));
+  const Bytes plain = counting(5000);
+  Bytes packed = test::zlibCompress(plain);
   {
+    // What inflated before the data stopped is delivered, then -1.
     test::MemoryStream source(Bytes(packed.begin(), packed.begin() + packed.size() / 2));
     ZlibInputStream z(source);
     Bytes out(5000);
+    const int32_t got = z.read(out.data(), 5000);
+    ASSERT_GT(got, 0);
+    ASSERT_LT(got, 5000);
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + got, plain.begin()));
     EXPECT_EQ(z.read(out.data(), 5000), -1);
     EXPECT_EQ(z.errorCode(), kErrorReadData);
+    EXPECT_TRUE(z.truncated());
   }
   {
     Bytes corrupt = packed;
@@ -54,6 +62,7 @@ TEST(ZlibInputStream, TruncatedOrCorruptDataFails) {
     uint8_t out[16];
     EXPECT_EQ(z.read(out, 16), -1);
     EXPECT_EQ(z.errorCode(), kErrorReadData);
+    EXPECT_FALSE(z.truncated());
   }
 }
 

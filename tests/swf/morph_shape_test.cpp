@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/fill.h"
+#include "swf/morph_interpolation.h"
 #include "swf/tag_codes.h"
 #include "tests/swf/import_helpers.h"
 
@@ -114,6 +115,69 @@ TEST(DefineMorphShape, StylesInPairs) {
   EXPECT_EQ(morph.end->strokes[0]->width, 60);
   EXPECT_EQ(morph.start->strokes[0]->color, kRed);
   EXPECT_EQ(morph.end->strokes[0]->color, kBlue);
+}
+
+TEST(DefineMorphShape, StylesPartOfTheWay) {
+  SwfWriter styles;
+  styles.u8(3);
+  styles.u8(0x00).rgba(kRed).rgba(kClear);
+  styles.u8(0x10).matrix(kStartMatrix).matrix(kEndMatrix).u8(2);
+  styles.u8(0).rgba(kRed).u8(10).rgba(kBlue).u8(255).rgba(kBlue).u8(200).rgba(kRed);
+  styles.u8(0x41).u16(5).matrix(kStartMatrix).matrix(kEndMatrix);
+  styles.u8(1).u16(20).u16(60).rgba(kRed).rgba(kBlue);
+  MorphImport import(SwfWriter().tag(kTagDefineMorphShape, morphBody(1, styles, edges({}), edges({}))));
+  ASSERT_TRUE(import.run());
+
+  // A fifth of the way: 13107 / 65535.
+  const std::unique_ptr<Shape> shape = interpolateMorph(import.morph(), 13107);
+  EXPECT_EQ(static_cast<const SolidFill&>(*shape->fills.at(0)).color, (Color{206, 4, 6, 204}));
+  const Matrix fifth{.scaleX = 78643, .scaleY = 78643, .translateX = 60};
+  const auto& gradient = static_cast<const GradientFill&>(*shape->fills.at(1));
+  EXPECT_EQ(gradient.matrix, fifth);
+  EXPECT_EQ(gradient.entries, (std::vector<GradientEntry>{{2, {204, 0, 51, 255}}, {244, {51, 0, 204, 255}}}));
+  EXPECT_EQ(static_cast<const BitmapFill&>(*shape->fills.at(2)).matrix, fifth);
+  EXPECT_EQ(shape->strokes.at(0)->width, 28);
+  EXPECT_EQ(shape->strokes.at(0)->color, (Color{204, 0, 51, 255}));
+  EXPECT_EQ(shape->bounds, (Rect{0, 120, 0, 120}));
+}
+
+TEST(PlacedShape, MatricesWidthsAndColours) {
+  Shape shape(Rect{0, 100, 0, 50});
+  auto gradient = std::make_unique<GradientFill>(Fill::kRadialGradient, Matrix{.scaleX = 0x8000, .scaleY = 0x8000,
+                                                                                .translateX = 10, .translateY = 20});
+  gradient->addEntry(0, kRed);
+  shape.addFill(std::move(gradient));
+  shape.addFill(std::make_unique<BitmapFill>(Fill::kClippedBitmap, 1, Matrix{.translateX = 10}));
+  for (const auto& [horizontally, vertically] : {std::pair{true, true}, {false, false}, {true, false}}) {
+    auto stroke = std::make_unique<Stroke>(20, kBlue);
+    stroke->scaleHorizontally = horizontally;
+    stroke->scaleVertically = vertically;
+    shape.addStroke(std::move(stroke));
+  }
+  shape.addRecord(R::styleChange(R::kMoveTo | R::kFillStyle0, 10, 0, 1, 0, 0));
+  shape.addRecord(R::straightEdge(0, 20));
+  shape.addRecord(R::curvedEdge(10, 0, 0, 10));
+
+  // A quarter turn (x, y to -y, x), twice the size, moved by (100, 50);
+  // half the red.
+  const Matrix turn{.scaleX = 0, .scaleY = 0, .rotateSkew0 = 0x20000, .rotateSkew1 = -0x20000, .translateX = 100,
+                    .translateY = 50};
+  placeShape(shape, turn, ColorTransform{.redMultiplier = 128});
+  EXPECT_EQ(shape.records, (std::vector<R>{R::styleChange(R::kMoveTo | R::kFillStyle0, 100, 70, 1, 0, 0),
+                                           R::straightEdge(-40, 0), R::curvedEdge(0, 20, -20, 0)}));
+  EXPECT_EQ(shape.bounds, (Rect{0, 100, 50, 250}));
+  const auto& g = static_cast<const GradientFill&>(*shape.fills[0]);
+  EXPECT_EQ(g.matrix, (Matrix{.scaleX = 0, .scaleY = 0, .rotateSkew0 = 0x10000, .rotateSkew1 = -0x10000,
+                              .translateX = 60, .translateY = 70}));
+  EXPECT_EQ(g.entries.at(0).color, (Color{127, 0, 0, 255}));
+  EXPECT_EQ(static_cast<const BitmapFill&>(*shape.fills[1]).matrix,
+            (Matrix{.scaleX = 0, .scaleY = 0, .rotateSkew0 = 0x20000, .rotateSkew1 = -0x20000, .translateX = 100,
+                    .translateY = 70}));
+  // A stroke grows with the scale in the directions it scales in.
+  EXPECT_EQ(shape.strokes[0]->width, 40);
+  EXPECT_EQ(shape.strokes[1]->width, 20);
+  EXPECT_EQ(shape.strokes[2]->width, 40);
+  EXPECT_EQ(shape.strokes[0]->color, kBlue);
 }
 
 TEST(DefineMorphShape, Version2Styles) {

@@ -99,6 +99,7 @@ struct EndCase {
   Bytes file;
   ErrorCode error;
   bool background;  // whether the SetBackgroundColor tag took effect
+  size_t warnings = 0;
 };
 
 TEST(SwfConverter, WhereTheTagsEnd) {
@@ -115,7 +116,7 @@ TEST(SwfConverter, WhereTheTagsEnd) {
       // The data ends right after a tag: a complete movie without End tag.
       {"no End tag", plain, kNoError, true},
       {"no End tag, compressed", movie(background, {.compressed = true}), kNoError, true},
-      {"no End tag, FileLength too large", movie(background, {.fileLength = 5000}), kNoError, true},
+      {"no End tag, FileLength too large", movie(background, {.fileLength = 5000}), kNoError, true, 1},
       {"End tag, FileLength too large", movie(SwfWriter(background).endTag(), {.fileLength = 5000}), kNoError, true},
       {"no tags at all", movie(SwfWriter()), kNoError, false},
       {"bytes after End are ignored",
@@ -135,6 +136,7 @@ TEST(SwfConverter, WhereTheTagsEnd) {
     EXPECT_EQ(import.run(), c.error == kNoError);
     EXPECT_EQ(import.error(), c.error);
     EXPECT_EQ(import.document.hasBackgroundColor, c.background);
+    EXPECT_EQ(import.document.warnings.count(), c.warnings);
   }
 }
 
@@ -213,10 +215,6 @@ TEST(SwfConverter, SpriteBoundaries) {
   auto file = [&](const SwfWriter& spriteBody, test::MovieHeader header = {}) {
     return movie(SwfWriter().tag(kTagDefineSprite, spriteBody).bytes(after.data()), header);
   };
-  // A sprite that promises 20 bytes and holds one tag: the data ends there.
-  SwfWriter cutOff;
-  cutOff.u16(kTagDefineSprite << 6 | 20).bytes(sprite(1, inner).data());
-
   const SpriteCase cases[] = {
       {"no End tag", file(sprite(1, inner)), kNoError, 1},
       {"bytes after End are skipped", file(sprite(1, SwfWriter(inner).endTag().u8(1).u8(2).u8(3))), kNoError, 1},
@@ -224,7 +222,6 @@ TEST(SwfConverter, SpriteBoundaries) {
       {"inner tag overruns the sprite", file(sprite(1, SwfWriter().u16(kTagShowFrame << 6 | 4))), kErrorBadFormat, 1},
       {"negative length inside", file(sprite(1, SwfWriter().u16(0xFFFF).u32(0xFFFFFFF0))), kErrorBadFormat, 1},
       {"sprite header cut off", file(SwfWriter().u16(1).u8(0)), kErrorBadFormat, 0},
-      {"data ends inside a sprite", movie(cutOff, {.fileLength = 1000}), kErrorBadFormat, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -261,10 +258,144 @@ TEST(SwfConverter, DeeplyNestedSpritesUseNoCallDepth) {
   EXPECT_EQ(import.clip(kDepth)->name, u"Symbol 60000");
   EXPECT_EQ(client.reports.size(), 2u);  // the outermost sprite, then the end
 
+  // Cut off inside the innermost sprite: every sprite is kept.
   Import broken(nestedSprites(kDepth, false));
-  EXPECT_FALSE(broken.run());
-  EXPECT_EQ(broken.error(), kErrorBadFormat);
+  EXPECT_TRUE(broken.run());
   EXPECT_EQ(broken.document.library.size(), kDepth);
+  EXPECT_EQ(broken.document.warnings.count(), 1u);
+}
+
+// A square DefineShape of `id`.
+SwfWriter square(uint16_t id) {
+  SwfWriter body;
+  body.u16(id).rect({0, 200, 0, 200}).u8(1).u8(0x00).rgb(kRed).u8(0).bits(1, 4).bits(0, 4);
+  body.styleChange({.moveTo = Point{0, 0}, .fill0 = 1}, 1, 0).straightEdge(200, 0).straightEdge(0, 200);
+  body.straightEdge(-200, 0).straightEdge(0, -200).endShape();
+  return body;
+}
+
+SwfWriter placeAndShow(uint16_t id, uint16_t depth) {
+  SwfWriter tags;
+  tags.tag(kTagPlaceObject2, SwfWriter().u8(0x02).u16(depth).u16(id)).tag(kTagShowFrame, Bytes());
+  return tags;
+}
+
+// Bytes that do not compress.
+Bytes noise(size_t size) {
+  Bytes out(size);
+  uint32_t x = 12345;
+  for (uint8_t& b : out) b = static_cast<uint8_t>((x = x * 1103515245 + 12345) >> 24);
+  return out;
+}
+
+struct CutCase {
+  const char* name;
+  SwfWriter before;  // complete tags
+  SwfWriter cut;     // the tag the data ends in; its last 5 bytes are missing
+  size_t symbols;     // the cut tag's own is dropped
+  std::string where;  // in the warning, before the tag's offset
+  std::string after;  // in the warning, after it
+};
+
+TEST(SwfConverter, CutOffMoviesKeepWhatCameBefore) {
+  SwfWriter shown;
+  shown.tag(kTagDefineShape, square(1)).bytes(placeAndShow(1, 1).data());
+  SwfWriter spriteStart;  // a sprite whose tags run past the end of the data
+  spriteStart.bytes(shown.data()).u16(kTagDefineSprite << 6 | 0x3F).u32(400).u16(7).u16(2);
+  spriteStart.bytes(placeAndShow(1, 1).data()).bytes(placeAndShow(1, 2).data());
+  CutCase cases[] = {
+      {"inside a definition", shown, std::move(SwfWriter().tag(kTagDefineShape, square(2))), 1,
+       "a DefineShape tag at byte ", "; what came before was converted"},
+      {"inside a sprite", spriteStart, std::move(SwfWriter().tag(kTagDefineShape, square(3))), 2,
+       "a DefineShape tag at byte ", " in sprite Symbol 00002;"},
+      {"inside a tag header", shown, std::move(SwfWriter().u16(kTagDefineShape << 6 | 0x3F).u32(0)), 1,
+       "the header of a tag at byte ", ";"},
+  };
+  for (auto& c : cases) {
+    const uint32_t tagAt = static_cast<uint32_t>(movie(c.before).size());
+    const uint32_t end = tagAt + static_cast<uint32_t>(c.cut.size()) - 5;
+    const uint32_t fileLength = end + 1000;  // the whole movie went on
+    for (const test::MovieHeader& header : {test::MovieHeader{}, test::MovieHeader{.compressed = true},
+                                            test::MovieHeader{.version = 13, .lzma = true}}) {
+      SCOPED_TRACE(std::string(c.name) + (header.lzma ? ", ZWS" : header.compressed ? ", CWS" : ""));
+      // The bytes before the cut, under the whole movie's FileLength (for
+      // a compressed movie, packed alone).
+      Bytes kept = c.cut.data();
+      kept.resize(kept.size() - 5);
+      test::MovieHeader cutHeader = header;
+      cutHeader.fileLength = fileLength;
+      Import import(movie(SwfWriter(c.before).bytes(kept), cutHeader));
+      ASSERT_TRUE(import.run()) << std::hex << import.error();
+      EXPECT_EQ(import.document.library.size(), c.symbols);
+      EXPECT_NE(import.document.findSymbol(1), nullptr);
+      EXPECT_EQ(import.scene().endFrame(), 1u);
+      ASSERT_EQ(import.document.warnings.texts().size(), 1u);
+      const std::string warning = import.document.warnings.texts()[0].toUtf8();
+      EXPECT_EQ(warning.rfind("the file is cut off: its data ends at byte ", 0), 0u) << warning;
+      EXPECT_NE(warning.find("ends at byte " + std::to_string(end) + " of " + std::to_string(fileLength) +
+                             ", inside " + c.where + std::to_string(tagAt) + c.after),
+                std::string::npos)
+          << warning;
+      // A sprite keeps the frames it showed before the cut.
+      if (MovieClip* clip = import.clip(2)) {
+        EXPECT_EQ(clip->timeline()->endFrame(), 2u);
+      }
+    }
+  }
+
+  // A last tag longer than what is left of the movie by its FileLength.
+  const uint32_t tagAt = static_cast<uint32_t>(movie(shown).size());
+  const Bytes pastEnd = movie(SwfWriter(shown).u16(kTagDefineShape << 6 | 0x3F).u32(5000).bytes(Bytes(20, 1)));
+  Import import(pastEnd);
+  ASSERT_TRUE(import.run()) << std::hex << import.error();
+  EXPECT_EQ(import.document.library.size(), 1u);
+  EXPECT_EQ(import.document.warnings.texts().at(0).toUtf8(),
+            "the movie ends at byte " + std::to_string(pastEnd.size()) + ", inside a DefineShape tag at byte " +
+                std::to_string(tagAt) + ", which runs past it; what came before was converted");
+}
+
+TEST(SwfConverter, CutOffCompressedData) {
+  // The compressed data itself stops in the middle: what was decoded before
+  // the cut is kept.
+  SwfWriter tags;
+  tags.tag(kTagDefineShape, square(1)).bytes(placeAndShow(1, 1).data());
+  tags.tag(kTagDefineBinaryData, SwfWriter().u16(2).u32(0).bytes(noise(40000))).bytes(placeAndShow(1, 2).data());
+  for (const test::MovieHeader& header : {test::MovieHeader{.compressed = true}, test::MovieHeader{.version = 13, .lzma = true}}) {
+    SCOPED_TRACE(header.lzma ? "ZWS" : "CWS");
+    Bytes file = movie(tags, header);
+    file.resize(file.size() / 2);
+    Import import(file);
+    ASSERT_TRUE(import.run()) << std::hex << import.error();
+    EXPECT_EQ(import.document.library.size(), 1u);
+    EXPECT_EQ(import.scene().endFrame(), 1u);
+    ASSERT_EQ(import.document.warnings.texts().size(), 1u);
+    EXPECT_NE(import.document.warnings.texts()[0].toUtf8().find("inside a DefineBinaryData tag at byte "),
+              std::string::npos);
+  }
+}
+
+TEST(SwfConverter, CutOffMovieWithNothingUsableFails) {
+  // Settings, then the data ends inside the first definition: no frame, no
+  // symbol.
+  SwfWriter tags;
+  tags.tag(kTagSetBackgroundColor, rgb(kRed)).tag(kTagDefineShape, square(1));
+  Bytes kept = tags.data();
+  kept.resize(kept.size() - 4);
+  for (bool compressed : {false, true}) {
+    Import import(movie(SwfWriter().bytes(kept), {.compressed = compressed, .fileLength = 1000}));
+    EXPECT_FALSE(import.run());
+    EXPECT_EQ(import.error(), kErrorBadFormat);
+  }
+  // Damaged compressed data is no cut: the movie fails, although a frame
+  // came before the damage.
+  SwfWriter shown;
+  shown.tag(kTagDefineShape, square(1)).bytes(placeAndShow(1, 1).data());
+  shown.tag(kTagDefineBinaryData, SwfWriter().u16(2).u32(0).bytes(noise(20000)));
+  Bytes damaged = movie(shown, {.compressed = true});
+  damaged[damaged.size() / 2] ^= 0x10;
+  Import import(damaged);
+  EXPECT_FALSE(import.run());
+  EXPECT_EQ(import.error(), kErrorBadFormat);
 }
 
 TEST(SwfConverter, AMillionTinyTags) {

@@ -137,10 +137,21 @@ TEST(FillElements, EveryKind) {
   const std::string entries =
       "<matrix><Matrix a=\"0.5\" d=\"0.5\" tx=\"10\" ty=\"-5\" /></matrix>"
       "<GradientEntry color=\"#FF0000\" ratio=\"0\" />"
-      "<GradientEntry color=\"#00FF00\" alpha=\"0.501961\" ratio=\"0.5\" />"
-      "<GradientEntry color=\"#0000FF\" ratio=\"0.996094\" />";
+      "<GradientEntry color=\"#00FF00\" alpha=\"0.501961\" ratio=\"0.501961\" />"
+      "<GradientEntry color=\"#0000FF\" ratio=\"1\" />";
   auto focal = gradient(Fill::kFocalRadialGradient);
   focal->focalPoint = -128;
+  // Spread (1 reflect, 2 repeat) and interpolation (1 linear RGB) modes;
+  // pad, normal RGB and the reserved values write nothing.
+  auto reflectLinearRgb = gradient(Fill::kLinearGradient);
+  reflectLinearRgb->spreadMode = GradientFill::kReflectSpread;
+  reflectLinearRgb->interpolationMode = GradientFill::kLinearRgbInterpolation;
+  auto repeat = gradient(Fill::kFocalRadialGradient);
+  repeat->spreadMode = GradientFill::kRepeatSpread;
+  repeat->focalPoint = 64;
+  auto reserved = gradient(Fill::kRadialGradient);
+  reserved->spreadMode = 3;
+  reserved->interpolationMode = 2;
   auto unknown = std::make_unique<SolidFill>(Color{});
   unknown->kind = 0x20;
 
@@ -155,6 +166,11 @@ TEST(FillElements, EveryKind) {
       {gradient(Fill::kLinearGradient), "<LinearGradient>" + entries + "</LinearGradient>"},
       {gradient(Fill::kRadialGradient), "<RadialGradient>" + entries + "</RadialGradient>"},
       {std::move(focal), "<RadialGradient focalPointRatio=\"-0.5\">" + entries + "</RadialGradient>"},
+      {std::move(reflectLinearRgb),
+       "<LinearGradient spreadMethod=\"reflect\" interpolationMethod=\"linearRGB\">" + entries + "</LinearGradient>"},
+      {std::move(repeat),
+       "<RadialGradient focalPointRatio=\"0.25\" spreadMethod=\"repeat\">" + entries + "</RadialGradient>"},
+      {std::move(reserved), "<RadialGradient>" + entries + "</RadialGradient>"},
       {std::make_unique<BitmapFill>(Fill::kRepeatingBitmap, 3, twenty),
        "<BitmapFill bitmapPath=\"Symbol 00003\" bitmapIsClipped=\"false\"><matrix><Matrix a=\"20\" d=\"20\" />"
        "</matrix></BitmapFill>"},
@@ -190,7 +206,7 @@ TEST(StrokeElements, ScaleModesCapsJoinsAndFills) {
       {[](Stroke& s) { s.scaleVertically = false; }, "<SolidStroke scaleMode=\"horizontal\" weight=\"1\">" + black},
       {[](Stroke& s) { s.scaleHorizontally = false; }, "<SolidStroke scaleMode=\"vertical\" weight=\"1\">" + black},
       {[](Stroke& s) { s.scaleHorizontally = s.scaleVertically = false; },
-       "<SolidStroke scaleMode=\"vertical\" weight=\"1\">" + black},
+       "<SolidStroke scaleMode=\"none\" weight=\"1\">" + black},
       {[](Stroke& s) { s.startCap = Stroke::kNoCap; s.endCap = Stroke::kSquareCap; },
        "<SolidStroke scaleMode=\"normal\" caps=\"none\" weight=\"1\">" + black},
       {[](Stroke& s) { s.startCap = Stroke::kSquareCap; s.join = Stroke::kBevelJoin; },

@@ -258,8 +258,9 @@ struct InstanceFixture : test::DomFixture {
   Button* buttonSymbol;
 };
 
-const std::string kPlainChildren =
-    "<matrix><Matrix /></matrix><transformationPoint><Point /></transformationPoint><color><Color /></color>";
+const std::string kPlacement = "<matrix><Matrix /></matrix><transformationPoint><Point /></transformationPoint>";
+const std::string kPlainColor = "<color><Color /></color>";
+const std::string kPlainChildren = kPlacement + kPlainColor;
 
 TEST(InstanceDom, SymbolInstanceAttributes) {
   InstanceFixture f;
@@ -284,7 +285,7 @@ TEST(InstanceDom, SymbolInstanceAttributes) {
          e.visible = false;
        },
        "<DOMSymbolInstance libraryItemName=\"Symbol 00001\" loop=\"loop\" cacheAsBitmap=\"true\" bits32=\"false\" "
-       "isVisible=\"false\"><MatteColor color=\"#336699\" />" + kPlainChildren},
+       "isVisible=\"false\">" + kPlainChildren + "<MatteColor color=\"#336699\" />"},
       {"exported as bitmap without a background", 1, [](Element& e) { e.exportAsBitmap = true; },
        "<DOMSymbolInstance libraryItemName=\"Symbol 00001\" loop=\"loop\" exportAsBitmap=\"true\">" + kPlainChildren},
       {"a background alone is no matte", 1, [](Element& e) { e.noBackground = false; },
@@ -308,9 +309,20 @@ TEST(InstanceDom, SymbolInstanceAttributes) {
          e.filters->add(std::make_unique<ConvolutionFilter>());
          e.filters->add(std::make_unique<GlowFilter>());
        },
-       "<DOMSymbolInstance libraryItemName=\"Symbol 00001\" loop=\"loop\">" + kPlainChildren +
+       "<DOMSymbolInstance libraryItemName=\"Symbol 00001\" loop=\"loop\">" + kPlacement +
            "<filters><BlurFilter blurX=\"0\" blurY=\"0\" quality=\"1\" /><GlowFilter color=\"#000000\" blurX=\"0\" "
-           "blurY=\"0\" strength=\"0\" quality=\"0\" hideObject=\"true\" /></filters>"},
+           "blurY=\"0\" strength=\"0\" quality=\"0\" hideObject=\"true\" /></filters>" + kPlainColor},
+      {"everything: matrix, script, filters, colour, matte colour", 1,
+       [](Element& e) {
+         e.clipActions = std::make_unique<ActionScript>(test::block(makeCallStmt(u"stop")));
+         e.filters = std::make_unique<FilterList>();
+         e.filters->add(std::make_unique<BlurFilter>());
+         e.cacheAsBitmap = true;
+         e.noBackground = false;
+       },
+       "<DOMSymbolInstance libraryItemName=\"Symbol 00001\" loop=\"loop\" cacheAsBitmap=\"true\" bits32=\"false\">" +
+           kPlacement + "<Actionscript><script><![CDATA[stop();]]></script></Actionscript><filters><BlurFilter "
+           "blurX=\"0\" blurY=\"0\" quality=\"0\" /></filters>" + kPlainColor + "<MatteColor color=\"#000000\" />"},
       {"an empty filter list", 1, [](Element& e) { e.filters = std::make_unique<FilterList>(); },
        "<DOMSymbolInstance libraryItemName=\"Symbol 00001\" loop=\"loop\">" + kPlainChildren},
   };
