@@ -48,27 +48,21 @@ std::pair<uint32_t, uint32_t> MorphStylePairs::of(uint16_t number) const {
 MorphStyleIndexes XflDOMWriter::morphStyleIndexes(const Shape* start, const Shape* end) {
   TextSink sink;
   XflDOMWriter scratch(sink, project_, document_);
-  auto fills = [&](const Shape* shape) {
-    std::vector<std::string> printed;
-    if (!shape) return printed;
-    for (const auto& fill : shape->fills) {
-      scratch.writeFill(*fill);
+  // The printed form of each style in `member` of `shape`.
+  auto printed = [&](const Shape* shape, auto member, auto print) {
+    std::vector<std::string> texts;
+    if (!shape) return texts;
+    for (const auto& style : shape->*member) {
+      print(*style);
       scratch.flush();
-      printed.push_back(sink.take());
+      texts.push_back(sink.take());
     }
-    return printed;
+    return texts;
   };
-  auto strokes = [&](const Shape* shape) {
-    std::vector<std::string> printed;
-    if (!shape) return printed;
-    for (const auto& stroke : shape->strokes) {
-      scratch.writeStroke(*stroke);
-      scratch.flush();
-      printed.push_back(sink.take());
-    }
-    return printed;
-  };
-  return {MorphStylePairs(fills(start), fills(end)), MorphStylePairs(strokes(start), strokes(end))};
+  auto fill = [&](const Fill& style) { scratch.writeFill(style); };
+  auto stroke = [&](const Stroke& style) { scratch.writeStroke(style); };
+  return {MorphStylePairs(printed(start, &Shape::fills, fill), printed(end, &Shape::fills, fill)),
+          MorphStylePairs(printed(start, &Shape::strokes, stroke), printed(end, &Shape::strokes, stroke))};
 }
 
 }  // namespace orvex

@@ -72,8 +72,6 @@ class XflDOMWriter : public XmlWriter {
   // "Include" also have "lastModified", their last attribute.
   bool writeItemID(const Symbol& symbol);
   bool writeLastModified();
-  String itemIDOf(const Symbol& symbol);
-  uint32_t itemTime();
 
   // ---- Timelines (timeline_dom.cpp, frame_dom.cpp)
 
@@ -123,6 +121,8 @@ class XflDOMWriter : public XmlWriter {
   bool ok() const { return errorCode() == kNoError; }
   bool writeGradientFill(const GradientFill& fill);
   MorphStyleIndexes morphStyleIndexes(const Shape* start, const Shape* end);
+  String itemIDOf(const Symbol& symbol);
+  uint32_t itemTime();
   bool writeGradientFilter(std::u16string_view element, const GradientFilter& filter);
   bool writeMediaItem(const Symbol& symbol);
   bool writeFontItem(const Symbol& symbol);
