@@ -8,9 +8,9 @@
 
 #include <cmath>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "tests/support/convert_movie.h"
 #include "tests/support/fla_archive.h"
@@ -56,20 +56,31 @@ std::string valueOf(const XmlNode& node, const std::string& key) {
   return value ? *value : "(none)";
 }
 
+// Whether `text` is `count` characters of `allowed` (any count when 0).
+bool allOf(std::string_view text, std::string_view allowed, size_t count = 0) {
+  return !text.empty() && (count == 0 || text.size() == count) &&
+         text.find_first_not_of(allowed) == std::string_view::npos;
+}
+
 // A coordinate of a morph point in twips, as the tool reads it: "#" and
 // 24.8 fixed point in hex (fraction digits after the point), or a decimal
 // number of the same unit.
 std::optional<int64_t> morphTwips(std::string text) {
-  static const std::regex hex("#([0-9A-F]{1,6})\\.([0-9A-F]{1,2})"), decimal("-?[0-9]+(\\.[0-9]+)?");
+  constexpr std::string_view kHex = "0123456789ABCDEF", kDigits = "0123456789";
   while (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  std::smatch m;
-  if (std::regex_match(text, m, hex)) {
-    const std::string fraction = (m[2].str() + "0").substr(0, 2);
-    auto raw = static_cast<int64_t>(std::stoul(m[1].str(), nullptr, 16) << 8 | std::stoul(fraction, nullptr, 16));
+  const size_t point = text.find('.');
+  const std::string whole = text.substr(0, point);
+  const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+  if (!whole.empty() && whole[0] == '#') {
+    if (!allOf(whole.substr(1), kHex) || whole.size() > 7 || !allOf(fraction, kHex) || fraction.size() > 2)
+      return std::nullopt;
+    const auto raw = static_cast<int64_t>(std::stoul(whole.substr(1), nullptr, 16) << 8 |
+                                          std::stoul((fraction + "0").substr(0, 2), nullptr, 16));
     return raw >= (int64_t{1} << 31) ? raw - (int64_t{1} << 32) : raw;
   }
-  if (std::regex_match(text, decimal)) return std::llround(std::stod(text) * 256);
-  return std::nullopt;
+  const std::string digits = !whole.empty() && whole[0] == '-' ? whole.substr(1) : whole;
+  if (!allOf(digits, kDigits) || (point != std::string::npos && !allOf(fraction, kDigits))) return std::nullopt;
+  return std::llround(std::stod(text) * 256);
 }
 
 struct Pair {
@@ -155,7 +166,6 @@ TEST_P(AuthoredDialect, ConvertedProjectWritesTheToolsDialect) {
 
   // Library items: identity after the name, the time last; the same in
   // the "Include"; the icon by symbol type, as the tool gives it.
-  static const std::regex itemID("[0-9a-f]{8}-[0-9a-f]{8}"), seconds("[0-9]{10}");
   std::map<std::string, std::string> typeOfItem;
   std::map<std::string, std::string> lastModifiedOfItem;
   for (const auto& [name, root] : ours) {
@@ -165,8 +175,11 @@ TEST_P(AuthoredDialect, ConvertedProjectWritesTheToolsDialect) {
     EXPECT_EQ(names[0], "name") << name;
     EXPECT_EQ(names[1], "itemID") << name;
     EXPECT_EQ(names.back(), "lastModified") << name;
-    EXPECT_TRUE(std::regex_match(valueOf(root, "itemID"), itemID)) << name;
-    EXPECT_TRUE(std::regex_match(valueOf(root, "lastModified"), seconds)) << name;
+    const std::string id = valueOf(root, "itemID");
+    EXPECT_TRUE(id.size() == 17 && id[8] == '-' && allOf(id.substr(0, 8), "0123456789abcdef", 8) &&
+                allOf(id.substr(9), "0123456789abcdef", 8))
+        << name << " " << id;
+    EXPECT_TRUE(allOf(valueOf(root, "lastModified"), "0123456789", 10)) << name;
     EXPECT_EQ(root.attribute("itemIcon"), nullptr) << "the icon is the Include's";
     typeOfItem[valueOf(root, "itemID")] = valueOf(root, "symbolType");
     lastModifiedOfItem[valueOf(root, "itemID")] = valueOf(root, "lastModified");
