@@ -41,6 +41,11 @@ class Document {
   Library library;
   String name;                     // the movie's file name without folder and extension
   String documentClass;            // ActionScript 3 document class (SymbolClass tag 0)
+  // Whether the named instances on stage are left for the authoring tool to
+  // declare in the classes of their timelines (it does for classes it
+  // generates), rather than declared by the class files written with the
+  // project.
+  bool autoDeclareStageInstances = true;
   uint8_t actionScriptVersion = 2;
   std::vector<std::unique_ptr<ActionScript>> scriptFiles;
   bool networkAccess = false;      // FileAttributes UseNetwork

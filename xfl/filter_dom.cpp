@@ -17,8 +17,8 @@ double degrees(int32_t angle) { return angle / 65536.0 * 180 / std::numbers::pi;
 bool XflDOMWriter::writeFilter(const Filter& filter) {
   // The attributes that come in the same order in several filters.
   auto blurs = [&](int32_t blurX, int32_t blurY) {
-    formatAttribute(u"blurX", u"%g", fixed16(blurX));
-    formatAttribute(u"blurY", u"%g", fixed16(blurY));
+    decimalAttribute(u"blurX", fixed16(blurX));
+    decimalAttribute(u"blurY", fixed16(blurY));
   };
   auto flags = [&](bool compositeSource, bool inner, bool knockout) {
     if (!compositeSource) attribute(u"hideObject", u"true");
@@ -32,9 +32,9 @@ bool XflDOMWriter::writeFilter(const Filter& filter) {
       openElement(u"DropShadowFilter");
       writeColorAttributes(f.color);
       blurs(f.blurX, f.blurY);
-      formatAttribute(u"angle", u"%g", degrees(f.angle));
-      formatAttribute(u"distance", u"%g", fixed16(f.distance));
-      formatAttribute(u"strength", u"%g", f.strength / 256.0);
+      decimalAttribute(u"angle", degrees(f.angle));
+      decimalAttribute(u"distance", fixed16(f.distance));
+      decimalAttribute(u"strength", f.strength / 256.0);
       formatAttribute(u"quality", u"%d", f.passes);
       flags(f.compositeSource, f.inner, f.knockout);
       return closeElement();
@@ -51,7 +51,7 @@ bool XflDOMWriter::writeFilter(const Filter& filter) {
       openElement(u"GlowFilter");
       writeColorAttributes(f.color);
       blurs(f.blurX, f.blurY);
-      formatAttribute(u"strength", u"%g", f.strength / 256.0);
+      decimalAttribute(u"strength", f.strength / 256.0);
       formatAttribute(u"quality", u"%d", f.passes);
       flags(f.compositeSource, f.inner, f.knockout);
       return closeElement();
@@ -62,9 +62,9 @@ bool XflDOMWriter::writeFilter(const Filter& filter) {
       writeColorAttributes(f.highlightColor, u"highlightColor", true, u"highlightAlpha");
       writeColorAttributes(f.shadowColor, u"shadowColor", true, u"shadowAlpha");
       blurs(f.blurX, f.blurY);
-      formatAttribute(u"angle", u"%g", degrees(f.angle));
-      formatAttribute(u"distance", u"%g", fixed16(f.distance));
-      formatAttribute(u"strength", u"%g", f.strength / 256.0);
+      decimalAttribute(u"angle", degrees(f.angle));
+      decimalAttribute(u"distance", fixed16(f.distance));
+      decimalAttribute(u"strength", f.strength / 256.0);
       formatAttribute(u"quality", u"%d", f.passes);
       if (f.knockout) attribute(u"knockout", u"true");
       attribute(u"type", f.inner ? u"inner" : !f.onTop ? u"outer" : u"full");
@@ -92,11 +92,11 @@ bool XflDOMWriter::writeFilter(const Filter& filter) {
 
 bool XflDOMWriter::writeGradientFilter(std::u16string_view element, const GradientFilter& f) {
   openElement(element);
-  formatAttribute(u"blurX", u"%g", fixed16(f.blurX));
-  formatAttribute(u"blurY", u"%g", fixed16(f.blurY));
-  formatAttribute(u"angle", u"%g", degrees(f.angle));
-  formatAttribute(u"distance", u"%g", fixed16(f.distance));
-  formatAttribute(u"strength", u"%g", f.strength / 256.0);
+  decimalAttribute(u"blurX", fixed16(f.blurX));
+  decimalAttribute(u"blurY", fixed16(f.blurY));
+  decimalAttribute(u"angle", degrees(f.angle));
+  decimalAttribute(u"distance", fixed16(f.distance));
+  decimalAttribute(u"strength", f.strength / 256.0);
   formatAttribute(u"quality", u"%d", f.passes);
   if (f.knockout) attribute(u"knockout", u"true");
   attribute(u"type", f.inner ? u"inner" : !f.onTop ? u"outer" : u"full");

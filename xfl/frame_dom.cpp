@@ -7,12 +7,26 @@
 namespace orvex {
 namespace {
 
-// A point of a morph: each coordinate as "<twips / 256>.<twips % 256>" in
-// upper-case hex of its 32-bit two's complement, so -1 is FFFFFF.FF.
+// One coordinate of a morph point. The tool keeps these as 24.8 fixed point
+// numbers of its own unit, so the 32-bit twips value reads as the integer
+// part (all but the low byte) and a fraction of 256ths: 0x20BB twips is
+// "#20.BB", 8 twips "#0.08", -220 twips "#FFFFFF.24". The fraction is
+// written as hex digits after the point, so a trailing zero is dropped
+// (0x2790 is "#27.9"), and a value without fraction is a plain decimal
+// number of units (-512 twips is "-2").
+String morphCoordinate(int32_t twips) {
+  const auto raw = static_cast<uint32_t>(twips);
+  const uint32_t fraction = raw & 0xFF;
+  if (fraction == 0) return String::format(u"%d", twips / 256);
+  if ((fraction & 0x0F) == 0) return String::format(u"#%X.%X", raw >> 8, fraction >> 4);
+  return String::format(u"#%X.%02X", raw >> 8, fraction);
+}
+
 String morphPoint(const Point& point) {
-  const auto x = static_cast<uint32_t>(point.x);
-  const auto y = static_cast<uint32_t>(point.y);
-  return String::format(u"#%X.%X, %X.%X", x >> 8, x & 0xFF, y >> 8, y & 0xFF);
+  String text = morphCoordinate(point.x);
+  text.append(std::u16string_view(u", "));
+  text += morphCoordinate(point.y);
+  return text;
 }
 
 std::u16string_view syncName(SoundSync sync) {
@@ -26,7 +40,7 @@ std::u16string_view syncName(SoundSync sync) {
 
 }  // namespace
 
-bool XflDOMWriter::writeFrame(const FrameClip& frame) {
+bool XflDOMWriter::writeFrame(const FrameClip& frame, const FrameClip* next) {
   openElement(u"DOMFrame");
   formatAttribute(u"index", u"%d", frame.start);
   formatAttribute(u"duration", u"%d", frame.duration);
@@ -37,6 +51,8 @@ bool XflDOMWriter::writeFrame(const FrameClip& frame) {
   const auto* shapeTween = dynamic_cast<const ShapeTween*>(frame.tween.get());
   if (shapeTween && shapeTween->kind != Tween::kShapeTween) shapeTween = nullptr;
   if (shapeTween) attribute(u"tweenType", u"shape");
+  // The tool's keyframe modes: a shape tween and a plain keyframe.
+  attribute(u"keyMode", shapeTween ? u"17922" : u"9728");
 
   // A sound keyframe always has its play settings; should one come without
   // them, it plays with the defaults.
@@ -55,7 +71,7 @@ bool XflDOMWriter::writeFrame(const FrameClip& frame) {
     }
   }
 
-  if (shapeTween) writeShapeTween(*shapeTween);
+  if (shapeTween) writeShapeTween(*shapeTween, frame.shape.get(), next ? next->shape.get() : nullptr);
   if (frame.sound != 0) {
     // Written also when the sound itself is missing from the library.
     openElement(u"SoundEnvelope");
@@ -85,7 +101,8 @@ bool XflDOMWriter::writeFrame(const FrameClip& frame) {
   return closeElement();
 }
 
-bool XflDOMWriter::writeShapeTween(const ShapeTween& tween) {
+bool XflDOMWriter::writeShapeTween(const ShapeTween& tween, const Shape* start, const Shape* end) {
+  const MorphStyleIndexes styles = morphStyleIndexes(start, end);
   openElement(u"MorphShape");
   openElement(u"morphSegments");
   for (const MorphSegment& segment : tween.segments) {
@@ -93,10 +110,15 @@ bool XflDOMWriter::writeShapeTween(const ShapeTween& tween) {
     openElement(u"MorphSegment");
     attribute(u"startPointA", morphPoint(segment.startPointA));
     attribute(u"startPointB", morphPoint(segment.startPointB));
-    formatAttribute(u"strokeIndex1", u"%d", segment.strokeIndex1);
-    formatAttribute(u"strokeIndex2", u"%d", segment.strokeIndex2);
-    formatAttribute(u"fillIndex1", u"%d", segment.fillIndex1);
-    formatAttribute(u"fillIndex2", u"%d", segment.fillIndex2);
+    const auto [strokeA, strokeB] = styles.strokes.of(segment.strokeIndex1);
+    formatAttribute(u"strokeIndex1", u"%u", strokeA);
+    formatAttribute(u"strokeIndex2", u"%u", strokeB);
+    // A segment that only strokes has no fill indexes.
+    if (segment.fillIndex1 != 0) {
+      const auto [fillA, fillB] = styles.fills.of(segment.fillIndex1);
+      formatAttribute(u"fillIndex1", u"%u", fillA);
+      formatAttribute(u"fillIndex2", u"%u", fillB);
+    }
     for (const MorphCurves& curve : segment.curves) {
       openElement(u"MorphCurves");
       attribute(u"controlPointA", morphPoint(curve.controlPointA));
@@ -108,8 +130,6 @@ bool XflDOMWriter::writeShapeTween(const ShapeTween& tween) {
     closeElement();
   }
   closeElement();
-  closeElement();
-  // The hints follow the morph shape, as a further child of the frame.
   openElement(u"morphHintsList");
   for (const MorphHint& hint : tween.hints) {
     openElement(u"MorphHint");
@@ -118,6 +138,7 @@ bool XflDOMWriter::writeShapeTween(const ShapeTween& tween) {
     formatAttribute(u"key", u"%d", hint.key);
     closeElement();
   }
+  closeElement();
   return closeElement();
 }
 

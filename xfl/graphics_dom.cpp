@@ -76,7 +76,7 @@ bool XflDOMWriter::writeGradientFill(const GradientFill& fill) {
     openElement(u"LinearGradient");
   } else {
     openElement(u"RadialGradient");
-    if (fill.kind == Fill::kFocalRadialGradient) formatAttribute(u"focalPointRatio", u"%g", fill.focalPoint / 256.0);
+    if (fill.kind == Fill::kFocalRadialGradient) decimalAttribute(u"focalPointRatio", fill.focalPoint / 256.0);
   }
   // Pad and normal RGB are the defaults; the reserved values 3 (and 2 for
   // the interpolation) draw as those too.
@@ -107,7 +107,7 @@ bool XflDOMWriter::writeStroke(const Stroke& stroke) {
   if (stroke.join == Stroke::kBevelJoin) attribute(u"joints", u"bevel");
   if (stroke.join == Stroke::kMiterJoin) {
     attribute(u"joints", u"miter");
-    formatAttribute(u"miterLimit", u"%g", stroke.miterLimit / 256.0);
+    decimalAttribute(u"miterLimit", stroke.miterLimit / 256.0);
   }
   formatAttribute(u"weight", u"%g", stroke.width / 20.0);
   if (stroke.pixelHinting) attribute(u"pixelHinting", u"true");
@@ -125,26 +125,26 @@ bool XflDOMWriter::writeStroke(const Stroke& stroke) {
 
 bool XflDOMWriter::writeMatrix(const Matrix& matrix) {
   openElement(u"Matrix");
-  if (matrix.scaleX != 0x10000) formatAttribute(u"a", u"%g", matrix.scaleX / 65536.0);
-  if (matrix.rotateSkew0 != 0) formatAttribute(u"b", u"%g", matrix.rotateSkew0 / 65536.0);
-  if (matrix.rotateSkew1 != 0) formatAttribute(u"c", u"%g", matrix.rotateSkew1 / 65536.0);
-  if (matrix.scaleY != 0x10000) formatAttribute(u"d", u"%g", matrix.scaleY / 65536.0);
-  if (matrix.translateX != 0) formatAttribute(u"tx", u"%g", matrix.translateX / 20.0);
-  if (matrix.translateY != 0) formatAttribute(u"ty", u"%g", matrix.translateY / 20.0);
+  if (matrix.scaleX != 0x10000) decimalAttribute(u"a", matrix.scaleX / 65536.0);
+  if (matrix.rotateSkew0 != 0) decimalAttribute(u"b", matrix.rotateSkew0 / 65536.0);
+  if (matrix.rotateSkew1 != 0) decimalAttribute(u"c", matrix.rotateSkew1 / 65536.0);
+  if (matrix.scaleY != 0x10000) decimalAttribute(u"d", matrix.scaleY / 65536.0);
+  if (matrix.translateX != 0) decimalAttribute(u"tx", matrix.translateX / 20.0);
+  if (matrix.translateY != 0) decimalAttribute(u"ty", matrix.translateY / 20.0);
   return closeElement();
 }
 
 bool XflDOMWriter::writePoint(const Point& point) {
   openElement(u"Point");
-  if (point.x != 0) formatAttribute(u"x", u"%g", point.x / 20.0);
-  if (point.y != 0) formatAttribute(u"y", u"%g", point.y / 20.0);
+  if (point.x != 0) decimalAttribute(u"x", point.x / 20.0);
+  if (point.y != 0) decimalAttribute(u"y", point.y / 20.0);
   return closeElement();
 }
 
 bool XflDOMWriter::writeColorTransform(const ColorTransform& transform) {
   openElement(u"Color");
   auto multiplier = [&](std::u16string_view name, int16_t value) {
-    if (value != 256) formatAttribute(name, u"%g", value / 256.0);
+    if (value != 256) decimalAttribute(name, value / 256.0);
   };
   auto offset = [&](std::u16string_view name, int16_t value) {
     if (value != 0) formatAttribute(name, u"%d", value);

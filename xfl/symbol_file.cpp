@@ -19,16 +19,20 @@ bool XflDOMWriter::writeSymbolFile(const Symbol& symbol, std::u16string_view fil
   item.attribute(u"xmlns:xsi", kSchemaInstanceNamespace);
   item.attribute(u"xmlns", kXflNamespace);
   item.attribute(u"name", symbol.name);
+  // This writer knows the library's numbers; the item's own writer would
+  // have to look them up again for every file.
+  item.attribute(u"itemID", itemIDOf(symbol));
   item.writeLinkageAttributes(symbol);
   if (clip && clip->hasScaleGrid()) {
     const Rect& grid = clip->scaleGrid;
-    item.formatAttribute(u"scaleGridLeft", u"%g", grid.xMin / 20.0);
-    item.formatAttribute(u"scaleGridTop", u"%g", grid.yMin / 20.0);
-    item.formatAttribute(u"scaleGridRight", u"%g", grid.xMax / 20.0);
-    item.formatAttribute(u"scaleGridBottom", u"%g", grid.yMax / 20.0);
+    item.decimalAttribute(u"scaleGridLeft", grid.xMin / 20.0);
+    item.decimalAttribute(u"scaleGridTop", grid.yMin / 20.0);
+    item.decimalAttribute(u"scaleGridRight", grid.xMax / 20.0);
+    item.decimalAttribute(u"scaleGridBottom", grid.yMax / 20.0);
   }
   if (symbol.kind() == SymbolKind::Button) item.attribute(u"symbolType", u"button");
   if (symbol.kind() == SymbolKind::Graphic) item.attribute(u"symbolType", u"graphic");
+  item.formatAttribute(u"lastModified", u"%u", itemTime());
   item.openElement(u"timeline");
   if (clip && clip->timeline()) {
     item.writeTimeline(*clip->timeline(), symbol.name);

@@ -16,6 +16,13 @@ bool XflDOMWriter::writeTimeline(const Timeline& timeline, const String& name) {
   // layer is visited once and no recursion depends on the tree's depth.
   std::vector<uint32_t> parents;
   uint32_t index = 0;
+  if (!timeline.firstLayer()) {
+    // The tool never writes a timeline without layers: an empty one has a
+    // layer with one blank keyframe.
+    Layer empty(u"Layer 1");
+    empty.appendClip(1);
+    writeLayer(empty, kNoParentLayer);
+  }
   for (const Layer* layer = timeline.firstLayer(); layer && ok(); ++index) {
     if (!writeLayer(*layer, parents.empty() ? kNoParentLayer : parents.back())) break;
     if (layer->firstChild()) {
@@ -47,8 +54,9 @@ bool XflDOMWriter::writeLayer(const Layer& layer, uint32_t parentIndex) {
   // A folder only groups its children; it has no frames of its own.
   if (layer.kind() != LayerKind::Folder) {
     openElement(u"frames");
-    for (const auto& frame : layer.clips())
-      if (!writeFrame(*frame)) break;
+    const auto& clips = layer.clips();
+    for (size_t i = 0; i < clips.size(); ++i)
+      if (!writeFrame(*clips[i], i + 1 < clips.size() ? clips[i + 1].get() : nullptr)) break;
     closeElement();
   }
   return closeElement();

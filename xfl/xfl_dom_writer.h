@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +31,7 @@
 #include "model/symbol.h"
 #include "model/timeline.h"
 #include "model/tween.h"
+#include "xfl/morph_styles.h"
 #include "xfl/xml_writer.h"
 
 namespace orvex {
@@ -65,7 +67,15 @@ class XflDOMWriter : public XmlWriter {
   // graphic; `fileName` is the file's name without ".xml".
   bool writeSymbolFile(const Symbol& symbol, std::u16string_view fileName);
   // "linkageIdentifier" ... "linkageURL" of an item, when it has linkage.
+  // A timeline class that the tool generates is not written.
   bool writeLinkageAttributes(const Symbol& symbol);
+  // The identity of a library item (see item_identity.h). Every item
+  // element ("DOMSymbolItem", "DOMBitmapItem", "DOMSoundItem",
+  // "DOMVideoItem", "DOMFontItem") and every "Include" has an "itemID",
+  // written right after "name" (or "href"); symbol items and their
+  // "Include" also have "lastModified", their last attribute.
+  bool writeItemID(const Symbol& symbol);
+  bool writeLastModified();
 
   // ---- Media files (media_dom.cpp, bitmap_item_dom.cpp)
 
@@ -86,10 +96,11 @@ class XflDOMWriter : public XmlWriter {
   // kNoParentLayer for a top-level layer.
   static constexpr uint32_t kNoParentLayer = 0xFFFFFFFF;
   bool writeLayer(const Layer& layer, uint32_t parentIndex);
-  // One "DOMFrame".
-  bool writeFrame(const FrameClip& frame);
-  // "MorphShape" and "morphHintsList" of a shape tween.
-  bool writeShapeTween(const ShapeTween& tween);
+  // One "DOMFrame"; `next` is the keyframe after it on its layer, which
+  // holds the end shape of a shape tween.
+  bool writeFrame(const FrameClip& frame, const FrameClip* next = nullptr);
+  // "MorphShape" of a shape tween from `start` to `end` (either may be null).
+  bool writeShapeTween(const ShapeTween& tween, const Shape* start, const Shape* end);
   // "Actionscript" / "script" holding the printed code in a CDATA section.
   bool writeScript(const Statement& root);
 
@@ -130,6 +141,9 @@ class XflDOMWriter : public XmlWriter {
  private:
   bool ok() const { return errorCode() == kNoError; }
   bool writeGradientFill(const GradientFill& fill);
+  MorphStyleIndexes morphStyleIndexes(const Shape* start, const Shape* end);
+  String itemIDOf(const Symbol& symbol);
+  uint32_t itemTime();
   bool writeGradientFilter(std::u16string_view element, const GradientFilter& filter);
   // The "media" item of a symbol with its file, by the symbol's kind.
   bool writeMediaItem(const Symbol& symbol);
@@ -154,6 +168,9 @@ class XflDOMWriter : public XmlWriter {
   // next suffix to try for each name that was taken.
   std::unordered_set<std::u16string> usedFileNames_;
   std::unordered_map<std::u16string, int> nextSuffix_;
+  // The library number of each symbol, and the items' time, found once.
+  std::unordered_map<const Symbol*, LibraryNumber> itemNumbers_;
+  std::optional<uint32_t> itemTime_;
 };
 
 }  // namespace orvex

@@ -18,8 +18,6 @@ namespace {
 // The ten bytes of the project marker file.
 constexpr char kProjectMarker[10] = {'P', 'R', 'O', 'X', 'Y', '-', 'C', 'S', '5', '\0'};
 
-std::u16string_view flag(bool value) { return value ? u"1" : u"0"; }
-
 // The folder of a script file: script/ plus one folder per package part.
 std::filesystem::path packageFolder(const std::filesystem::path& scriptFolder, std::u16string_view package) {
   std::filesystem::path folder = scriptFolder;
@@ -85,48 +83,6 @@ bool XflWriter::writeMetadata() {
   return false;
 }
 
-bool XflWriter::writePublishSettings() {
-  FileOutputStream file;
-  if (!createFile(projectFolder() / "PublishSettings.xml", file)) return false;
-  XmlWriter xml(file);
-  const Document& doc = *document_;
-  auto element = [&](std::u16string_view name, std::u16string_view text) {
-    xml.openElement(name);
-    xml.text(text);
-    xml.closeElement();
-  };
-  xml.openElement(u"flash_profiles");
-  xml.openElement(u"flash_profile");
-  xml.attribute(u"version", u"1.0");
-  xml.attribute(u"name", u"Default");
-  xml.attribute(u"current", u"true");
-  xml.openElement(u"PublishFlashProperties");
-  xml.attribute(u"enabled", u"true");
-  element(u"Version", String::format(u"%d", doc.swfVersion));
-  if (doc.swfVersion > 9) element(u"ExternalPlayer", doc.swfVersion == 10 ? u"FlashPlayer10" : u"FlashPlayer10.2");
-  // Class paths are relative to the project: the script folder sits beside
-  // the project folder.
-  const String packagePaths(u".\\script\\");
-  element(u"PackagePaths", packagePaths);
-  element(u"AS3PackagePaths", packagePaths);
-  element(u"IncludeXMP", flag(!doc.metadata.empty()));
-  element(u"ActionScriptVersion", doc.actionScriptVersion == 3 ? u"3" : u"2");
-  element(u"AS3AutoDeclare", u"0");
-  element(u"AS3Strict", u"0");
-  element(u"UseNetwork", flag(doc.networkAccess));
-  element(u"DocumentClass", doc.documentClass);
-  element(u"HardwareAcceleration", String::format(u"%d", static_cast<int>(doc.renderMode)));
-  element(u"DebuggingPermitted", flag(doc.debuggingPermitted));
-  xml.closeElement();
-  xml.closeElement();
-  xml.closeElement();  // the outermost element: flushes
-  if (const ErrorCode code = xml.errorCode() ? xml.errorCode() : file.errorCode(); code != kNoError) {
-    fail(code);
-    return false;
-  }
-  return true;
-}
-
 bool XflWriter::writeDocument() {
   FileOutputStream file;
   if (!createFile(projectFolder() / "DOMDocument.xml", file)) return false;
@@ -137,7 +93,7 @@ bool XflWriter::writeDocument() {
   dom.attribute(u"xmlns:xsi", kSchemaInstanceNamespace);
   dom.formatAttribute(u"width", u"%d", (doc.stage.xMax - doc.stage.xMin) / 20);
   dom.formatAttribute(u"height", u"%d", (doc.stage.yMax - doc.stage.yMin) / 20);
-  dom.formatAttribute(u"frameRate", u"%g", doc.frameRate / 256.0);
+  dom.decimalAttribute(u"frameRate", doc.frameRate / 256.0);
   // A movie without SetBackgroundColor plays on white.
   const Color background = doc.hasBackgroundColor ? doc.backgroundColor : Color{255, 255, 255, 255};
   dom.formatAttribute(u"backgroundColor", u"#%02X%02X%02X", background.red, background.green, background.blue);

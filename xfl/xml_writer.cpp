@@ -1,5 +1,7 @@
 #include "xfl/xml_writer.h"
 
+#include <charconv>
+
 namespace orvex {
 
 namespace {
@@ -54,6 +56,16 @@ void XmlWriter::writeEscaped(std::u16string_view value) {
     run = i + 1;
   }
   if (value.size() > run) markup(value.substr(run));
+}
+
+bool XmlWriter::decimalAttribute(std::u16string_view name, double value) {
+  // The longest fixed notation of a double, the smallest subnormal with its
+  // sign, is 1077 characters.
+  char digits[1100];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+  std::u16string text;
+  if (result.ec == std::errc()) text.assign(digits, result.ptr);
+  return attribute(name, text);
 }
 
 bool XmlWriter::openElement(std::u16string_view name) {

@@ -36,6 +36,10 @@ class XmlWriter : public Utf8OutputStream {
   bool formatAttribute(std::u16string_view name, std::u16string_view format, const Args&... args) {
     return attribute(name, String::format(format, args...).view());
   }
+  // An attribute holding `value` as the shortest decimal text that reads
+  // back as the same double, without an exponent: 56756 / 65536 gives
+  // "0.86602783203125", 1.0 "1", 1 / 65536 "0.0000152587890625".
+  bool decimalAttribute(std::u16string_view name, double value);
   // Text content of the open element, escaped.
   bool text(std::u16string_view value);
   // Starts a CDATA section in the open element. The content follows with

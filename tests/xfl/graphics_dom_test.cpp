@@ -242,7 +242,12 @@ TEST(ValueElements, MatrixPointAndColor) {
       {Matrix{0x18000, 0x10000, 0, 0, 0, 0}, "<Matrix a=\"1.5\" />"},
       {Matrix{0, 0, 0x10000, -0x10000, 0, 0}, "<Matrix a=\"0\" b=\"1\" c=\"-1\" d=\"0\" />"},
       {Matrix{0x10000, -0x8000, 0, 0, -1, 30}, "<Matrix d=\"-0.5\" tx=\"-0.05\" ty=\"1.5\" />"},
-      {Matrix{0x12345, 0x10000, 1, 0, INT32_MAX, 0}, "<Matrix a=\"1.13777\" b=\"1.52588e-05\" tx=\"1.07374e+08\" />"},
+      // Every value reads back as itself: no rounding to six digits, no
+      // exponent.
+      {Matrix{0x12345, 0x10000, 1, 0, INT32_MAX, 0},
+       "<Matrix a=\"1.1377716064453125\" b=\"0.0000152587890625\" tx=\"107374182.35\" />"},
+      {Matrix{56756, 56756, -32768, 32768, 0, 0},
+       "<Matrix a=\"0.86602783203125\" b=\"-0.5\" c=\"0.5\" d=\"0.86602783203125\" />"},
   };
   for (const auto& [matrix, expected] : matrices) {
     EXPECT_TRUE(f.dom.writeMatrix(matrix));
@@ -263,6 +268,8 @@ TEST(ValueElements, MatrixPointAndColor) {
   const std::pair<ColorTransform, std::string> transforms[] = {
       {ColorTransform{}, "<Color />"},
       {ColorTransform{128, 256, 256, 64, 0, 0, 0, 0}, "<Color redMultiplier=\"0.5\" alphaMultiplier=\"0.25\" />"},
+      {ColorTransform{255, 256, 256, 1, 0, 0, 0, 0},
+       "<Color redMultiplier=\"0.99609375\" alphaMultiplier=\"0.00390625\" />"},
       {ColorTransform{256, 0, -256, 256, -255, 10, 0, 255},
        "<Color greenMultiplier=\"0\" blueMultiplier=\"-1\" redOffset=\"-255\" greenOffset=\"10\" alphaOffset=\"255\" />"},
   };
@@ -277,7 +284,7 @@ TEST(FilterElements, EveryKind) {
   dropShadow->color = {0x11, 0x22, 0x33, 128};
   dropShadow->blurX = 0x50000;
   dropShadow->blurY = 0x28000;
-  dropShadow->angle = 51472;  // 45 degrees in radians, 16.16
+  dropShadow->angle = 51472;  // 45 degrees in radians, 16.16, as near as it gets
   dropShadow->distance = 0x40000;
   dropShadow->strength = 0x180;
   dropShadow->passes = 1;
@@ -304,7 +311,7 @@ TEST(FilterElements, EveryKind) {
     b->highlightColor = {255, 255, 255, 255};
     b->shadowColor = {0, 0, 0, 64};
     b->blurX = b->blurY = 0x40000;
-    b->angle = 102944;  // 90 degrees
+    b->angle = 102944;  // about 90 degrees
     b->distance = 0x10000;
     b->strength = 0x200;
     b->passes = 1;
@@ -320,7 +327,7 @@ TEST(FilterElements, EveryKind) {
     g->addEntry(0, Color{255, 0, 0, 0});
     g->addEntry(128, Color{0, 255, 0, 255});
     g->blurX = g->blurY = 0x20000;
-    g->angle = -205887;  // -180 degrees
+    g->angle = -205887;  // about -180 degrees
     g->distance = -0x10000;
     g->strength = 0x80;
     g->passes = 3;
@@ -334,7 +341,7 @@ TEST(FilterElements, EveryKind) {
       "<GradientEntry color=\"#00FF00\" ratio=\"0.501961\" />"
       "<GradientEntry color=\"#0000FF\" ratio=\"1\" />";
   const std::string gradientValues =
-      "blurX=\"2\" blurY=\"2\" angle=\"-180\" distance=\"-1\" strength=\"0.5\" quality=\"3\" knockout=\"true\"";
+      "blurX=\"2\" blurY=\"2\" angle=\"-179.99963617874116\" distance=\"-1\" strength=\"0.5\" quality=\"3\" knockout=\"true\"";
 
   auto identity = std::make_unique<ColorMatrixFilter>();
   identity->matrix = {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
@@ -348,7 +355,7 @@ TEST(FilterElements, EveryKind) {
   };
   Case cases[] = {
       {std::move(dropShadow),
-       "<DropShadowFilter color=\"#112233\" alpha=\"0.501961\" blurX=\"5\" blurY=\"2.5\" angle=\"45.0001\" "
+       "<DropShadowFilter color=\"#112233\" alpha=\"0.501961\" blurX=\"5\" blurY=\"2.5\" angle=\"45.00012761073873\" "
        "distance=\"4\" strength=\"1.5\" quality=\"1\" hideObject=\"true\" inner=\"true\" knockout=\"true\" />"},
       {std::move(shadowDefaults),
        "<DropShadowFilter color=\"#000000\" blurX=\"0\" blurY=\"0\" angle=\"0\" distance=\"0\" strength=\"0\" "
@@ -358,13 +365,13 @@ TEST(FilterElements, EveryKind) {
        "<GlowFilter color=\"#FF0000\" blurX=\"6\" blurY=\"6\" strength=\"1\" quality=\"2\" inner=\"true\" />"},
       {bevel(false, false, false),
        "<BevelFilter highlightColor=\"#FFFFFF\" shadowColor=\"#000000\" shadowAlpha=\"0.25098\" blurX=\"4\" "
-       "blurY=\"4\" angle=\"90.0003\" distance=\"1\" strength=\"2\" quality=\"1\" type=\"outer\" />"},
+       "blurY=\"4\" angle=\"90.00025522147746\" distance=\"1\" strength=\"2\" quality=\"1\" type=\"outer\" />"},
       {bevel(false, true, true),
        "<BevelFilter highlightColor=\"#FFFFFF\" shadowColor=\"#000000\" shadowAlpha=\"0.25098\" blurX=\"4\" "
-       "blurY=\"4\" angle=\"90.0003\" distance=\"1\" strength=\"2\" quality=\"1\" knockout=\"true\" type=\"full\" />"},
+       "blurY=\"4\" angle=\"90.00025522147746\" distance=\"1\" strength=\"2\" quality=\"1\" knockout=\"true\" type=\"full\" />"},
       {bevel(true, true, false),
        "<BevelFilter highlightColor=\"#FFFFFF\" shadowColor=\"#000000\" shadowAlpha=\"0.25098\" blurX=\"4\" "
-       "blurY=\"4\" angle=\"90.0003\" distance=\"1\" strength=\"2\" quality=\"1\" type=\"inner\" />"},
+       "blurY=\"4\" angle=\"90.00025522147746\" distance=\"1\" strength=\"2\" quality=\"1\" type=\"inner\" />"},
       {gradientFilter(std::make_unique<GradientGlowFilter>(), false, false),
        "<GradientGlowFilter " + gradientValues + " type=\"outer\">" + gradientEntries + "</GradientGlowFilter>"},
       {gradientFilter(std::make_unique<GradientBevelFilter>(), true, false),

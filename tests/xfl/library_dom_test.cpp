@@ -41,6 +41,17 @@ std::string section(const std::string& dom, const std::string& name) {
   return compacted.substr(begin, end + name.size() + 3 - begin);
 }
 
+// The values of every attribute `name` in `xml`, in order.
+std::vector<std::string> attributeValues(const std::string& xml, const std::string& name) {
+  std::vector<std::string> values;
+  const std::string start = " " + name + "=\"";
+  for (size_t at = xml.find(start); at != std::string::npos; at = xml.find(start, at + 1)) {
+    const size_t begin = at + start.size();
+    values.push_back(xml.substr(begin, xml.find('"', begin) - begin));
+  }
+  return values;
+}
+
 // Every file of the folder tree is well-formed XML (XML files only).
 void expectWellFormed(const fs::path& folder) {
   for (const auto& entry : fs::recursive_directory_iterator(folder))
@@ -71,17 +82,24 @@ TEST(LibraryDom, SymbolsSectionAndItemFiles) {
 
   const std::string dom = test::readFile(project / "DOMDocument.xml");
   EXPECT_NE(compact(dom).find("playOptionsPlayFrameActions=\"false\"><media /><symbols>"), std::string::npos);
+  // Graphics and buttons have an icon of their own; every item has its
+  // identity (document "movie", no metadata: the default time).
   EXPECT_EQ(section(dom, "symbols"),
-            "<symbols><Include href=\"Symbol 00001.xml\" loadImmediate=\"false\" />"
-            "<Include href=\"Symbol 00002.xml\" loadImmediate=\"false\" />"
-            "<Include href=\"Symbol 00003.xml\" loadImmediate=\"false\" />"
-            "<Include href=\"Symbol 00007.xml\" loadImmediate=\"false\" /></symbols>");
+            "<symbols><Include href=\"Symbol 00001.xml\" loadImmediate=\"false\" itemID=\"4dbf4580-323c0001\" "
+            "lastModified=\"1304380800\" />"
+            "<Include href=\"Symbol 00002.xml\" itemIcon=\"1\" loadImmediate=\"false\" itemID=\"4dbf4580-323c0002\" "
+            "lastModified=\"1304380800\" />"
+            "<Include href=\"Symbol 00003.xml\" itemIcon=\"0\" loadImmediate=\"false\" itemID=\"4dbf4580-323c0003\" "
+            "lastModified=\"1304380800\" />"
+            "<Include href=\"Symbol 00007.xml\" loadImmediate=\"false\" itemID=\"4dbf4580-323c0007\" "
+            "lastModified=\"1304380800\" /></symbols>");
   EXPECT_EQ(section(dom, "fonts"), "<fonts />");
   EXPECT_NE(compact(dom).find("<fonts /><timelines><DOMTimeline name=\"Scene 1\">"), std::string::npos);
 
   const std::string movieClip = test::readFile(project / "LIBRARY" / "Symbol 00001.xml");
   EXPECT_EQ(movieClip.rfind("<DOMSymbolItem xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                            "xmlns=\"http://ns.adobe.com/xfl/2008/\" name=\"Symbol 00001\">\r\n"
+                            "xmlns=\"http://ns.adobe.com/xfl/2008/\" name=\"Symbol 00001\" itemID=\"4dbf4580-323c0001\" "
+                            "lastModified=\"1304380800\">\r\n"
                             "    <timeline>\r\n"
                             "        <DOMTimeline name=\"Symbol 00001\">\r\n",
                             0),
@@ -89,14 +107,21 @@ TEST(LibraryDom, SymbolsSectionAndItemFiles) {
   EXPECT_NE(compact(movieClip).find("<elements><DOMSymbolInstance libraryItemName=\"Symbol 00002\" "
                                     "symbolType=\"graphic\" loop=\"loop\">"),
             std::string::npos);
-  EXPECT_NE(test::readFile(project / "LIBRARY" / "Symbol 00002.xml").find(" symbolType=\"graphic\">"),
+  EXPECT_NE(test::readFile(project / "LIBRARY" / "Symbol 00002.xml")
+                .find(" symbolType=\"graphic\" lastModified=\"1304380800\">"),
             std::string::npos);
-  EXPECT_NE(test::readFile(project / "LIBRARY" / "Symbol 00003.xml").find(" symbolType=\"button\">"),
+  EXPECT_NE(test::readFile(project / "LIBRARY" / "Symbol 00003.xml")
+                .find(" symbolType=\"button\" lastModified=\"1304380800\">"),
             std::string::npos);
+  // A symbol without timeline gets the empty layer the tool gives an empty
+  // clip.
   EXPECT_EQ(compact(test::readFile(project / "LIBRARY" / "Symbol 00007.xml")),
             "<DOMSymbolItem xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-            "xmlns=\"http://ns.adobe.com/xfl/2008/\" name=\"Symbol 00007\"><timeline>"
-            "<DOMTimeline name=\"Symbol 00007\"><layers /></DOMTimeline></timeline></DOMSymbolItem>");
+            "xmlns=\"http://ns.adobe.com/xfl/2008/\" name=\"Symbol 00007\" itemID=\"4dbf4580-323c0007\" "
+            "lastModified=\"1304380800\"><timeline><DOMTimeline name=\"Symbol 00007\"><layers>"
+            "<DOMLayer name=\"Layer 1\" color=\"#FF0000\"><frames><DOMFrame index=\"0\" duration=\"1\" "
+            "keyMode=\"9728\"><elements /></DOMFrame></frames></DOMLayer></layers></DOMTimeline></timeline>"
+            "</DOMSymbolItem>");
   EXPECT_FALSE(fs::exists(project / "LIBRARY" / "Symbol 00006.xml")) << "embedded assets are no library items";
 
   // "Saving" comes before each file, the item files inside DOMDocument.xml's.
@@ -135,6 +160,15 @@ TEST(LibraryDom, LinkageAndScalingGrid) {
        },
        " linkageIdentifier=\"a&lt;b\" linkageExportForAS=\"false\" linkageExportInFirstFrame=\"true\" "
        "linkageClassName=\"C\" linkageURL=\"lib.swf\""},
+      {"a timeline class the tool generates is no linkage",
+       [](MovieClip& s) { s.linkageClassName = u"movie_fla.Symbol1_1"; }, ""},
+      {"... nor part of one", [](MovieClip& s) {
+         s.linkageIdentifier = u"Hero";
+         s.linkageClassName = u"movie_fla.Symbol1_1";
+       },
+       " linkageIdentifier=\"Hero\" linkageExportForAS=\"true\" linkageExportInFirstFrame=\"true\""},
+      {"a package that only starts so", [](MovieClip& s) { s.linkageClassName = u"movie_fla.x.Hero"; },
+       " linkageExportForAS=\"true\" linkageExportInFirstFrame=\"true\" linkageClassName=\"movie_fla.x.Hero\""},
       {"scaling grid", [](MovieClip& s) { s.scaleGrid = {100, 2010, -20, 300}; },
        " scaleGridLeft=\"5\" scaleGridTop=\"-1\" scaleGridRight=\"100.5\" scaleGridBottom=\"15\""},
       {"grid with one side", [](MovieClip& s) { s.scaleGrid.yMax = 1; },
@@ -150,8 +184,8 @@ TEST(LibraryDom, LinkageAndScalingGrid) {
       const std::string type = kind == SymbolKind::Button ? " symbolType=\"button\"" : "";
       EXPECT_EQ(item.substr(0, item.find('>') + 1),
                 "<DOMSymbolItem xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                "xmlns=\"http://ns.adobe.com/xfl/2008/\" name=\"Symbol 00001\"" +
-                    c.attributes + type + ">")
+                "xmlns=\"http://ns.adobe.com/xfl/2008/\" name=\"Symbol 00001\" itemID=\"4dbf4580-323c0001\"" +
+                    c.attributes + type + " lastModified=\"1304380800\">")
           << c.what;
     }
   }
@@ -181,14 +215,32 @@ TEST(LibraryDom, ItemFilesStayInTheLibraryFolder) {
 
   // Each item keeps its own name; the document includes the file written.
   EXPECT_NE(test::readFile(library / "a_b_2.xml").find("name=\"a*b\""), std::string::npos);
-  EXPECT_EQ(section(test::readFile(dir / "movie" / "DOMDocument.xml"), "symbols"),
-            "<symbols><Include href=\".._.._evil.xml\" loadImmediate=\"false\" />"
-            "<Include href=\"a_b.xml\" loadImmediate=\"false\" />"
-            "<Include href=\"a_b_2.xml\" loadImmediate=\"false\" />"
-            "<Include href=\"A_B_3.xml\" loadImmediate=\"false\" />"
-            "<Include href=\"CON_.xml\" loadImmediate=\"false\" />"
-            "<Include href=\"_.xml\" loadImmediate=\"false\" /></symbols>");
+  const std::vector<std::string> hrefs = {".._.._evil.xml", "a_b.xml", "a_b_2.xml", "A_B_3.xml", "CON_.xml", "_.xml"};
+  EXPECT_EQ(attributeValues(test::readFile(dir / "movie" / "DOMDocument.xml"), "href"), hrefs);
   expectWellFormed(dir.path());
+}
+
+TEST(LibraryDom, ItemsTakeTheirIdentityFromTheMovie) {
+  auto doc = movieDocument();
+  const std::string xmp = "<xmp:ModifyDate>2023-06-18T20:25:12+02:00</xmp:ModifyDate>";
+  doc->metadata.assign(xmp.begin(), xmp.end());
+  addClip(*doc, 1, SymbolKind::Graphic);
+  addClip(*doc, 2, SymbolKind::MovieClip);
+  std::string first;
+  for (int run = 0; run < 2; ++run) {
+    test::TempDir dir;
+    ASSERT_TRUE(XflWriter(dir.path(), nullptr).write(*doc));
+    const std::string dom = test::readFile(dir / "movie" / "DOMDocument.xml");
+    const std::string item = test::readFile(dir / "movie" / "LIBRARY" / "Symbol 00001.xml");
+    // The item and its "Include" agree.
+    EXPECT_EQ(attributeValues(dom, "itemID"), (std::vector<std::string>{"648f4c08-323c0001", "648f4c08-323c0002"}));
+    EXPECT_EQ(attributeValues(item, "itemID"), std::vector<std::string>{"648f4c08-323c0001"});
+    EXPECT_EQ(attributeValues(dom, "lastModified"), (std::vector<std::string>{"1687112712", "1687112712"}));
+    EXPECT_EQ(attributeValues(item, "lastModified"), std::vector<std::string>{"1687112712"});
+    // Byte for byte the same in every run.
+    if (run == 0) first = dom + item;
+    else EXPECT_EQ(dom + item, first);
+  }
 }
 
 TEST(LibraryDom, EmptyLibrary) {

@@ -54,13 +54,17 @@ TEST(TimelineDom, LayersInPreOrderWithParentIndexes) {
             "<DOMLayer name=\"Inner folder\" parentLayerIndex=\"4\" color=\"#FF0000\" layerType=\"folder\" />\n"
             "<DOMLayer name=\"Guide\" parentLayerIndex=\"5\" color=\"#FF0000\" layerType=\"guide\">\n"
             "<DOMLayer name=\"Last\" color=\"#FF0000\">\n");
-  EXPECT_NE(xml.find("<DOMLayer name=\"Plain\" color=\"#FF0000\"><frames><DOMFrame index=\"0\" duration=\"1\">"
-                     "<elements /></DOMFrame></frames></DOMLayer>"),
+  EXPECT_NE(xml.find("<DOMLayer name=\"Plain\" color=\"#FF0000\"><frames><DOMFrame index=\"0\" duration=\"1\" "
+                     "keyMode=\"9728\"><elements /></DOMFrame></frames></DOMLayer>"),
             std::string::npos);
 
+  // A timeline without layers gets the one empty layer of an empty clip.
   Timeline empty;
   EXPECT_TRUE(f.dom.writeTimeline(empty, u"a & b"));
-  EXPECT_EQ(f.text(), "<DOMTimeline name=\"a &amp; b\"><layers /></DOMTimeline>");
+  EXPECT_EQ(f.text(),
+            "<DOMTimeline name=\"a &amp; b\"><layers><DOMLayer name=\"Layer 1\" color=\"#FF0000\"><frames>"
+            "<DOMFrame index=\"0\" duration=\"1\" keyMode=\"9728\"><elements /></DOMFrame></frames></DOMLayer>"
+            "</layers></DOMTimeline>");
 }
 
 TEST(TimelineDom, DeeplyNestedLayersNeedNoRecursion) {
@@ -136,27 +140,27 @@ TEST(TimelineDom, FrameAttributesAndChildren) {
     const FrameClip* clip;
     std::string expected;
   } cases[] = {
-      {plain, "<DOMFrame index=\"0\" duration=\"1\"><elements /></DOMFrame>"},
-      {named, "<DOMFrame index=\"1\" duration=\"3\" name=\"intro\" labelType=\"name\"><elements /></DOMFrame>"},
-      {anchor, "<DOMFrame index=\"4\" duration=\"2\" name=\"top\" labelType=\"anchor\"><elements /></DOMFrame>"},
+      {plain, "<DOMFrame index=\"0\" duration=\"1\" keyMode=\"9728\"><elements /></DOMFrame>"},
+      {named, "<DOMFrame index=\"1\" duration=\"3\" name=\"intro\" labelType=\"name\" keyMode=\"9728\"><elements /></DOMFrame>"},
+      {anchor, "<DOMFrame index=\"4\" duration=\"2\" name=\"top\" labelType=\"anchor\" keyMode=\"9728\"><elements /></DOMFrame>"},
       {eventSound,
-       "<DOMFrame index=\"6\" duration=\"1\" soundName=\"Symbol 00007\" soundLoop=\"1\"><SoundEnvelope />"
+       "<DOMFrame index=\"6\" duration=\"1\" keyMode=\"9728\" soundName=\"Symbol 00007\" soundLoop=\"1\"><SoundEnvelope />"
        "<elements /></DOMFrame>"},
       {startSound,
-       "<DOMFrame index=\"7\" duration=\"1\" soundName=\"Symbol 00007\" soundSync=\"start\" soundLoopMode=\"loop\" "
+       "<DOMFrame index=\"7\" duration=\"1\" keyMode=\"9728\" soundName=\"Symbol 00007\" soundSync=\"start\" soundLoopMode=\"loop\" "
        "inPoint44=\"44100\" outPoint44=\"88200\"><SoundEnvelope><SoundEnvelopePoint mark44=\"0\" level0=\"32768\" />"
        "<SoundEnvelopePoint mark44=\"1000\" level1=\"16384\" /></SoundEnvelope><elements /></DOMFrame>"},
       {stopSound,
-       "<DOMFrame index=\"8\" duration=\"1\" soundName=\"Symbol 00007\" soundSync=\"stop\" soundLoop=\"0\">"
+       "<DOMFrame index=\"8\" duration=\"1\" keyMode=\"9728\" soundName=\"Symbol 00007\" soundSync=\"stop\" soundLoop=\"0\">"
        "<SoundEnvelope /><elements /></DOMFrame>"},
       {streamSound,
-       "<DOMFrame index=\"9\" duration=\"1\" soundName=\"Symbol 00007\" soundSync=\"stream\" soundLoop=\"3\" "
+       "<DOMFrame index=\"9\" duration=\"1\" keyMode=\"9728\" soundName=\"Symbol 00007\" soundSync=\"stream\" soundLoop=\"3\" "
        "outPoint44=\"5\"><SoundEnvelope /><elements /></DOMFrame>"},
       {missingSound,
-       "<DOMFrame index=\"10\" duration=\"1\"><SoundEnvelope><SoundEnvelopePoint mark44=\"10\" level0=\"1\" "
+       "<DOMFrame index=\"10\" duration=\"1\" keyMode=\"9728\"><SoundEnvelope><SoundEnvelopePoint mark44=\"10\" level0=\"1\" "
        "level1=\"2\" /></SoundEnvelope><elements /></DOMFrame>"},
       {bareSound,
-       "<DOMFrame index=\"11\" duration=\"1\" soundName=\"Symbol 00007\" soundLoop=\"1\"><SoundEnvelope />"
+       "<DOMFrame index=\"11\" duration=\"1\" keyMode=\"9728\" soundName=\"Symbol 00007\" soundLoop=\"1\"><SoundEnvelope />"
        "<elements /></DOMFrame>"},
   };
   for (const auto& c : cases) {
@@ -165,35 +169,41 @@ TEST(TimelineDom, FrameAttributesAndChildren) {
   }
 }
 
+// The "MorphSegment" start tags and "MorphCurves" tags of a frame.
+std::string morphTags(const std::string& xml) {
+  std::string tags;
+  for (size_t at = xml.find("<Morph"); at != std::string::npos; at = xml.find("<Morph", at + 1))
+    if (xml.compare(at, 11, "<MorphShape") != 0) tags += xml.substr(at, xml.find('>', at) + 1 - at) + "\n";
+  return tags;
+}
+
 TEST(TimelineDom, ShapeTweens) {
   test::DomFixture f;
   Layer layer(u"Layer 1");
   auto tween = std::make_unique<ShapeTween>();
   MorphSegment segment;
-  segment.startPointA = {1000, -1};
-  segment.startPointB = {0, 256};
-  segment.strokeIndex1 = 1;
-  segment.strokeIndex2 = 2;
-  segment.fillIndex1 = 3;
-  segment.fillIndex2 = 0;
+  segment.startPointA = {0x20BB, 8};
+  segment.startPointB = {-220, 0};
+  segment.strokeIndex1 = segment.strokeIndex2 = 1;
+  segment.fillIndex1 = segment.fillIndex2 = 2;
   segment.curves.push_back({{20, 40}, {255, 0}, {-256, 0}, {INT32_MIN, INT32_MAX}});
   tween->segments.push_back(segment);
-  tween->segments.push_back(MorphSegment{});
   tween->hints.push_back({{1, 2}, {3, 4}, 5});
   FrameClip* morph = layer.appendClip(10, std::move(tween));
   auto shape = std::make_unique<Shape>(Rect{});
   shape->addRecord(ShapeRecord::straightEdge(20, 0));
   morph->setShape(std::move(shape));
   EXPECT_TRUE(f.dom.writeFrame(*morph));
+  // The hints are part of the morph shape. Without the end keyframe each
+  // style keeps its place in the start shape.
   EXPECT_EQ(f.text(),
-            "<DOMFrame index=\"0\" duration=\"10\" tweenType=\"shape\"><MorphShape><morphSegments>"
-            "<MorphSegment startPointA=\"#3.E8, FFFFFF.FF\" startPointB=\"#0.0, 1.0\" strokeIndex1=\"1\" "
-            "strokeIndex2=\"2\" fillIndex1=\"3\" fillIndex2=\"0\">"
-            "<MorphCurves controlPointA=\"#0.14, 0.28\" anchorPointA=\"#0.FF, 0.0\" "
-            "controlPointB=\"#FFFFFF.0, 0.0\" anchorPointB=\"#800000.0, 7FFFFF.FF\" /></MorphSegment>"
-            "<MorphSegment startPointA=\"#0.0, 0.0\" startPointB=\"#0.0, 0.0\" strokeIndex1=\"0\" strokeIndex2=\"0\" "
-            "fillIndex1=\"0\" fillIndex2=\"0\" /></morphSegments></MorphShape>"
-            "<morphHintsList><MorphHint startPoint=\"#0.1, 0.2\" endPoint=\"#0.3, 0.4\" key=\"5\" /></morphHintsList>"
+            "<DOMFrame index=\"0\" duration=\"10\" tweenType=\"shape\" keyMode=\"17922\"><MorphShape><morphSegments>"
+            "<MorphSegment startPointA=\"#20.BB, #0.08\" startPointB=\"#FFFFFF.24, 0\" strokeIndex1=\"0\" "
+            "strokeIndex2=\"0\" fillIndex1=\"1\" fillIndex2=\"1\">"
+            "<MorphCurves controlPointA=\"#0.14, #0.28\" anchorPointA=\"#0.FF, 0\" "
+            "controlPointB=\"-1, 0\" anchorPointB=\"-8388608, #7FFFFF.FF\" /></MorphSegment></morphSegments>"
+            "<morphHintsList><MorphHint startPoint=\"#0.01, #0.02\" endPoint=\"#0.03, #0.04\" key=\"5\" />"
+            "</morphHintsList></MorphShape>"
             "<elements><DOMShape><fills /><strokes /><edges><Edge edges=\"!0 0|20 0\" /></edges></DOMShape>"
             "</elements></DOMFrame>");
 
@@ -202,11 +212,71 @@ TEST(TimelineDom, ShapeTweens) {
   FrameClip* empty = layer.appendClip(1, std::make_unique<ShapeTween>());
   EXPECT_TRUE(f.dom.writeFrame(*empty));
   EXPECT_EQ(f.text(),
-            "<DOMFrame index=\"10\" duration=\"1\" tweenType=\"shape\"><MorphShape><morphSegments /></MorphShape>"
-            "<morphHintsList /><elements /></DOMFrame>");
+            "<DOMFrame index=\"10\" duration=\"1\" tweenType=\"shape\" keyMode=\"17922\"><MorphShape>"
+            "<morphSegments /><morphHintsList /></MorphShape><elements /></DOMFrame>");
   FrameClip* other = layer.appendClip(1, std::make_unique<Tween>(2));
   EXPECT_TRUE(f.dom.writeFrame(*other));
-  EXPECT_EQ(f.text(), "<DOMFrame index=\"11\" duration=\"1\"><elements /></DOMFrame>");
+  EXPECT_EQ(f.text(), "<DOMFrame index=\"11\" duration=\"1\" keyMode=\"9728\"><elements /></DOMFrame>");
+}
+
+TEST(TimelineDom, MorphPointsInTheToolsNotation) {
+  // Each coordinate is read as 24.8 fixed point: hex with its own "#" and
+  // the fraction's hex digits, or a decimal number when there is no
+  // fraction.
+  const std::pair<int32_t, const char*> cases[] = {
+      {0x20BB, "#20.BB"}, {8, "#0.08"},        {0x2790, "#27.9"},        {960, "#3.C"},
+      {0, "0"},           {512, "2"},          {-512, "-2"},             {-220, "#FFFFFF.24"},
+      {-1, "#FFFFFF.FF"}, {INT32_MIN, "-8388608"}, {INT32_MAX, "#7FFFFF.FF"},
+  };
+  for (const auto& [twips, text] : cases) {
+    test::DomFixture f;
+    auto tween = std::make_unique<ShapeTween>();
+    tween->segments.emplace_back().startPointA = {twips, twips};
+    FrameClip clip(0, 2, std::move(tween));
+    EXPECT_TRUE(f.dom.writeFrame(clip));
+    EXPECT_NE(f.text().find("startPointA=\"" + std::string(text) + ", " + text + "\" startPointB=\"0, 0\""),
+              std::string::npos)
+        << twips;
+  }
+}
+
+TEST(TimelineDom, MorphStyleIndexesCountDistinctStyles) {
+  // The start shape's styles are numbered first, then the end shape's
+  // styles that are new: a style that keeps its look keeps its index.
+  auto shapeWith = [](std::initializer_list<Color> fills, uint16_t strokeWidth) {
+    auto shape = std::make_unique<Shape>(Rect{});
+    for (const Color& color : fills) shape->addFill(std::make_unique<SolidFill>(color));
+    shape->addStroke(std::make_unique<Stroke>(strokeWidth, Color{0, 0, 0, 255}));
+    return shape;
+  };
+  const Color red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+  auto tween = std::make_unique<ShapeTween>();
+  auto addSegment = [&](uint16_t stroke, uint16_t fill) {
+    MorphSegment& segment = tween->segments.emplace_back();
+    segment.strokeIndex1 = segment.strokeIndex2 = stroke;
+    segment.fillIndex1 = segment.fillIndex2 = fill;
+  };
+  addSegment(1, 1);
+  addSegment(1, 2);
+  addSegment(1, 3);
+  addSegment(1, 0);  // only stroked: no fill indexes
+  addSegment(0, 2);  // not stroked
+  test::DomFixture f;
+  Layer layer(u"Layer 1");
+  FrameClip* start = layer.appendClip(5, std::move(tween));
+  start->setShape(shapeWith({red, blue, red}, 20));
+  layer.appendClip(1)->setShape(shapeWith({red, green, blue}, 40));
+  EXPECT_TRUE(f.dom.writeFrame(*start, layer.clipAt(1)));
+  EXPECT_EQ(morphTags(f.text()),
+            "<MorphSegment startPointA=\"0, 0\" startPointB=\"0, 0\" strokeIndex1=\"0\" strokeIndex2=\"1\" "
+            "fillIndex1=\"0\" fillIndex2=\"0\" />\n"
+            "<MorphSegment startPointA=\"0, 0\" startPointB=\"0, 0\" strokeIndex1=\"0\" strokeIndex2=\"1\" "
+            "fillIndex1=\"1\" fillIndex2=\"2\" />\n"
+            "<MorphSegment startPointA=\"0, 0\" startPointB=\"0, 0\" strokeIndex1=\"0\" strokeIndex2=\"1\" "
+            "fillIndex1=\"0\" fillIndex2=\"1\" />\n"
+            "<MorphSegment startPointA=\"0, 0\" startPointB=\"0, 0\" strokeIndex1=\"0\" strokeIndex2=\"1\" />\n"
+            "<MorphSegment startPointA=\"0, 0\" startPointB=\"0, 0\" strokeIndex1=\"0\" strokeIndex2=\"0\" "
+            "fillIndex1=\"1\" fillIndex2=\"2\" />\n");
 }
 
 TEST(TimelineDom, FrameScriptsInCdata) {
@@ -221,7 +291,7 @@ TEST(TimelineDom, FrameScriptsInCdata) {
   const std::string xml = f.raw();
   EXPECT_EQ(test::fragmentProblems(xml), "");
   EXPECT_EQ(compact(xml),
-            "<DOMFrame index=\"0\" duration=\"1\" name=\"go\" labelType=\"name\"><SoundEnvelope />"
+            "<DOMFrame index=\"0\" duration=\"1\" name=\"go\" labelType=\"name\" keyMode=\"9728\"><SoundEnvelope />"
             "<Actionscript><script><![CDATA[stop();"
             "text = \"]]]]><![CDATA[> & <tag>\";]]></script></Actionscript><elements /></DOMFrame>");
 
@@ -229,7 +299,7 @@ TEST(TimelineDom, FrameScriptsInCdata) {
   empty->setScript(std::make_unique<ActionScript>());
   EXPECT_TRUE(f.dom.writeFrame(*empty));
   EXPECT_EQ(f.text(),
-            "<DOMFrame index=\"1\" duration=\"1\"><Actionscript><script><![CDATA[]]></script></Actionscript>"
+            "<DOMFrame index=\"1\" duration=\"1\" keyMode=\"9728\"><Actionscript><script><![CDATA[]]></script></Actionscript>"
             "<elements /></DOMFrame>");
 }
 

@@ -59,7 +59,8 @@ TEST(XflCorpus, WrittenProjectsMatchTheirDocuments) {
 
     const std::string dom = test::readFile(project / "DOMDocument.xml");
     size_t sceneLayers = 0;
-    for (const auto& scene : document.scenes) sceneLayers += scene->layerCount();
+    // A timeline without layers is written with one empty layer.
+    for (const auto& scene : document.scenes) sceneLayers += std::max<size_t>(scene->layerCount(), 1);
     EXPECT_EQ(count(dom, "<DOMLayer "), sceneLayers);
     layers += sceneLayers;
 
@@ -71,7 +72,7 @@ TEST(XflCorpus, WrittenProjectsMatchTheirDocuments) {
       ASSERT_LT(next, hrefs.size()) << "no item file for library number " << number;
       const std::string item = test::readFile(project / "LIBRARY" / hrefs[next++]);
       EXPECT_NE(item.find("name=\"" + symbol->name.toUtf8() + "\""), std::string::npos);
-      const size_t expected = clip->timeline() ? clip->timeline()->layerCount() : 0;
+      const size_t expected = std::max<size_t>(clip->timeline() ? clip->timeline()->layerCount() : 0, 1);
       EXPECT_EQ(count(item, "<DOMLayer "), expected) << hrefs[next - 1];
       layers += expected;
     }

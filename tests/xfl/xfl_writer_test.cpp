@@ -69,15 +69,23 @@ TEST(XflWriter, HeaderValuesFromTheMovie) {
     uint8_t version;
     uint16_t frameRate;
     int32_t width;
-    const char* player;  // null: no ExternalPlayer element
+    const char* player;  // the text of the ExternalPlayer element
     const char* rateText;
     const char* widthText;
   };
+  // The frame rate reads back as the movie's 8.8 value; the player is the
+  // one the tool names for the SWF version.
   const Case cases[] = {
-      {9, 0x0C80, 10, nullptr, "frameRate=\"12.5\"", "width=\"0\""},
-      {10, 0x1DF8, 11000, "FlashPlayer10", "frameRate=\"29.9688\"", "width=\"550\""},
+      {9, 0x0C80, 10, "", "frameRate=\"12.5\"", "width=\"0\""},
+      {10, 0x1DF8, 11000, "FlashPlayer10", "frameRate=\"29.96875\"", "width=\"550\""},
       {11, 0x8000, 11019, "FlashPlayer10.2", "frameRate=\"128\"", "width=\"550\""},
-      {32, 0x1800, 20, "FlashPlayer10.2", "frameRate=\"24\"", "width=\"1\""},
+      {12, 0x0001, 20, "FlashPlayer10.3", "frameRate=\"0.00390625\"", "width=\"1\""},
+      {13, 0x1800, 20, "FlashPlayer11.0", "frameRate=\"24\"", "width=\"1\""},
+      {15, 0x1800, 20, "FlashPlayer11.2", "frameRate=\"24\"", "width=\"1\""},
+      {22, 0x1800, 20, "FlashPlayer11.9", "frameRate=\"24\"", "width=\"1\""},
+      {23, 0x1800, 20, "FlashPlayer12.0", "frameRate=\"24\"", "width=\"1\""},
+      {43, 0x1800, 20, "FlashPlayer32.0", "frameRate=\"24\"", "width=\"1\""},
+      {50, 0x1800, 20, "FlashPlayer32.0", "frameRate=\"24\"", "width=\"1\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
@@ -95,11 +103,69 @@ TEST(XflWriter, HeaderValuesFromTheMovie) {
     EXPECT_TRUE(contains(dom, c.widthText));
     EXPECT_TRUE(contains(dom, "backgroundColor=\"#12AB0F\""));
     EXPECT_TRUE(contains(publish, "<Version>" + std::to_string(c.version) + "</Version>"));
-    if (c.player)
-      EXPECT_TRUE(contains(publish, std::string("<ExternalPlayer>") + c.player + "</ExternalPlayer>"));
-    else
-      EXPECT_FALSE(contains(publish, "ExternalPlayer"));
+    EXPECT_TRUE(contains(publish, std::string("<ExternalPlayer>") + c.player + "</ExternalPlayer>"));
   }
+}
+
+// The element names of the children of `element`'s first occurrence in
+// `xml`, and their texts when they have no children.
+std::vector<std::string> children(const std::string& xml, const std::string& element) {
+  const std::string compacted = test::compact(xml);
+  size_t at = compacted.find("<" + element + " ");
+  const size_t end = compacted.find("</" + element + ">");
+  std::vector<std::string> names;
+  if (at == std::string::npos || end == std::string::npos) return names;
+  at = compacted.find('>', at) + 1;
+  int depth = 0;
+  while (at < end) {
+    const size_t close = compacted.find('>', at);
+    const std::string tag = compacted.substr(at, close + 1 - at);
+    if (tag.rfind("</", 0) == 0) --depth;
+    else if (depth++ == 0) names.push_back(tag.substr(1, tag.find_first_of(" />") - 1));
+    if (tag.ends_with("/>")) --depth;
+    at = compacted.find('<', close);
+  }
+  return names;
+}
+
+TEST(XflWriter, PublishSettingsAsTheToolWritesThem) {
+  test::TempDir dir;
+  auto doc = smallDocument();
+  doc->stage = {0, 6400, 0, 4000};
+  doc->actionScriptVersion = 3;
+  doc->documentClass = u"movie_fla.MainTimeline";
+  ASSERT_TRUE(XflWriter(dir.path(), nullptr).write(*doc));
+  const std::string publish = test::readFile(dir / "movie" / "PublishSettings.xml");
+  EXPECT_EQ(children(publish, "flash_profile"),
+            (std::vector<std::string>{"PublishFormatProperties", "PublishHtmlProperties", "PublishFlashProperties",
+                                      "PublishJpegProperties", "PublishGifProperties", "PublishPNGProperties"}));
+  // The movie and its page are published under the document's name.
+  EXPECT_TRUE(contains(publish, "<flash>1</flash>"));
+  EXPECT_TRUE(contains(publish, "<html>1</html>"));
+  EXPECT_TRUE(contains(publish, "<gif>0</gif>"));
+  EXPECT_TRUE(contains(publish, "<flashFileName>movie.swf</flashFileName>"));
+  EXPECT_TRUE(contains(publish, "<ContentFilename>movie_content.html</ContentFilename>"));
+  // Page and images take the stage's size.
+  const std::string compacted = test::compact(publish);
+  size_t sized = 0;
+  for (size_t at = compacted.find("<Width>320</Width><Height>200</Height>"); at != std::string::npos;
+       at = compacted.find("<Width>320</Width><Height>200</Height>", at + 1))
+    ++sized;
+  EXPECT_EQ(sized, 4u);
+  // The tool makes its timeline classes again: no document class. Stage
+  // instances are declared by the tool; strict mode as it sets it.
+  EXPECT_TRUE(contains(publish, "<DocumentClass></DocumentClass>"));
+  EXPECT_TRUE(contains(publish, "<AS3AutoDeclare>4096</AS3AutoDeclare>"));
+  EXPECT_TRUE(contains(publish, "<AS3Strict>2</AS3Strict>"));
+
+  // Classes of the project's own do declare their instances.
+  doc->documentClass = u"game.Main";
+  doc->autoDeclareStageInstances = false;
+  test::TempDir again;
+  ASSERT_TRUE(XflWriter(again.path(), nullptr).write(*doc));
+  const std::string own = test::readFile(again / "movie" / "PublishSettings.xml");
+  EXPECT_TRUE(contains(own, "<DocumentClass>game.Main</DocumentClass>"));
+  EXPECT_TRUE(contains(own, "<AS3AutoDeclare>0</AS3AutoDeclare>"));
 }
 
 TEST(XflWriter, MetadataAndClassFilesStayInsideTheProject) {
