@@ -123,13 +123,26 @@ TEST_P(AuthoredDialect, ConvertedProjectWritesTheToolsDialect) {
   // Shape tweens: the same children, segments with the same style indexes
   // (and the same absence of fill indexes), points the tool can read at
   // the same places.
-  std::vector<const XmlNode*> theirMorphs, ourMorphs;
-  forEach(theirs, "MorphShape", [&](const XmlNode& m) { theirMorphs.push_back(&m); });
-  forEach(ours, "MorphShape", [&](const XmlNode& m) { ourMorphs.push_back(&m); });
+  // The tool ends a tween on a keyframe of its own, which it publishes as a
+  // separate shape; the movie shows the last tweened frame at its ratio,
+  // so our tween ends a frame earlier on that shape, and only the start
+  // points of such a tween can match.
+  std::vector<const XmlNode*> theirMorphs, ourMorphs, theirFrames, ourFrames;
+  auto morphFrames = [](const XmlNode& frame, std::vector<const XmlNode*>& morphs,
+                        std::vector<const XmlNode*>& frames) {
+    for (const XmlNode& child : frame.children)
+      if (child.name == "MorphShape") {
+        morphs.push_back(&child);
+        frames.push_back(&frame);
+      }
+  };
+  forEach(theirs, "DOMFrame", [&](const XmlNode& f) { morphFrames(f, theirMorphs, theirFrames); });
+  forEach(ours, "DOMFrame", [&](const XmlNode& f) { morphFrames(f, ourMorphs, ourFrames); });
   EXPECT_EQ(ourMorphs.empty(), !GetParam().hasShapeTween);
   if (!ourMorphs.empty() && !theirMorphs.empty()) {
     const XmlNode& a = *theirMorphs.front();
     const XmlNode& b = *ourMorphs.front();
+    const bool sameEnd = valueOf(*theirFrames.front(), "duration") == valueOf(*ourFrames.front(), "duration");
     EXPECT_EQ(b.childNames(), a.childNames());
     std::vector<const XmlNode*> segmentsA, segmentsB;
     a.forEach("MorphSegment", [&](const XmlNode& s) { segmentsA.push_back(&s); });
@@ -139,12 +152,15 @@ TEST_P(AuthoredDialect, ConvertedProjectWritesTheToolsDialect) {
       for (const char* key : {"strokeIndex1", "strokeIndex2", "fillIndex1", "fillIndex2"})
         EXPECT_EQ(valueOf(*segmentsB[i], key), valueOf(*segmentsA[i], key)) << "segment " << i << " " << key;
       std::vector<std::string> pointsA, pointsB;
-      auto points = [](const XmlNode& segment, std::vector<std::string>& out) {
+      auto points = [sameEnd](const XmlNode& segment, std::vector<std::string>& out) {
+        auto compared = [sameEnd](const std::string& key) {
+          return key.find("Point") != std::string::npos && (sameEnd || key.back() == 'A');
+        };
         for (const auto& [key, value] : segment.attributes)
-          if (key.find("Point") != std::string::npos) out.push_back(value);
+          if (compared(key)) out.push_back(value);
         for (const XmlNode& curve : segment.children)
           for (const auto& [key, value] : curve.attributes)
-            if (key.find("Point") != std::string::npos) out.push_back(value);
+            if (compared(key)) out.push_back(value);
       };
       points(*segmentsA[i], pointsA);
       points(*segmentsB[i], pointsB);
