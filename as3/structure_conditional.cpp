@@ -174,13 +174,17 @@ bool branchBackward(Context& c, OperandPtr taken, int32_t T, int32_t offset) {
   // Statements from the loop's start are already in the block: when the
   // body begins with them, it ran once before reaching the branch, and the
   // loop is a do-while around them. Evaluating the body only until its
-  // first statement tells.
+  // first statement tells (so nested do-whiles cost no more than flat ones).
   c.evaluation().probe(
       c.subContext(loopRaw, T, k),
       [taken = std::move(taken), loopRaw, first, T, k](Context& parent, std::unique_ptr<Context>) mutable {
         loopRaw->clearChildren();
+        // The statement that came first then is `first` or, when a loop
+        // closed around it since, the first statement inside.
         const int32_t probed = parent.evaluation().probedBegin();
-        if (probed < 0 || probed != first->begin) {
+        bool again = false;
+        for (const Statement* s = first; s && probed >= 0 && !again; s = s->firstChild()) again = s->begin == probed;
+        if (!again) {
           evaluateLoopBody(parent, std::move(taken), loopRaw, T, k);
           return;
         }

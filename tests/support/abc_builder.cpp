@@ -177,20 +177,23 @@ Bytes AbcBuilder::assemble(std::string_view text, std::vector<Exception>* except
     std::vector<std::string> tokens = tokenize(text.substr(start, end - start));
     start = end + 1;
     if (tokens.empty()) continue;
-    if (tokens[0].back() == ':') {
+    while (!tokens.empty() && tokens[0].back() == ':') {
       labels[tokens[0].substr(0, tokens[0].size() - 1)] = static_cast<int64_t>(code.size());
       tokens.erase(tokens.begin());
-      if (tokens.empty()) continue;
     }
+    if (tokens.empty()) continue;
     const std::string& head = tokens[0];
     if (head == ".try") {
       tries.push_back({tokens});
       continue;
     }
+    if (head == ".bytes") {
+      for (size_t i = 1; i < tokens.size(); ++i) code.push_back(static_cast<uint8_t>(std::stoul(tokens[i], nullptr, 16)));
+      continue;
+    }
     int opcode = -1;
     for (int i = 0; i < 256; ++i)
       if (as3::opcodeInfo(static_cast<uint8_t>(i)).mnemonic == std::u16string(head.begin(), head.end())) opcode = i;
-    if (head.size() > 3 && head.starts_with("op_")) opcode = static_cast<int>(std::stoul(head.substr(3), nullptr, 16));
     if (opcode < 0) {
       ADD_FAILURE() << "unknown mnemonic " << head;
       continue;

@@ -19,6 +19,7 @@
 //   lookupswitch Ld L0 L1    the default label, then the case labels
 //   .try Lfrom Lto Lcatch Error e   an exception record (type and variable
 //                            names optional, "*" for none)
+//   .bytes 62 FF             bytes as they are (hex)
 #pragma once
 
 #include <cstdint>
