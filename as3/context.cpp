@@ -36,18 +36,27 @@ Context::~Context() = default;
 std::unique_ptr<Context> Context::subContext(Statement* target, int32_t from, int32_t to) const {
   auto sub = std::make_unique<Context>(*site_, target, from, to);
   Evaluation& e = evaluation();
-  auto copy = [&e](const OperandPtr& op) {
+  auto copy = [&e](const Operand* op) {
     if (!op) return OperandPtr();
     OperandPtr c = op->clone();
     e.spendCopy(*c);
     return c;
   };
   sub->registers.reserve(registers.size());
-  for (const Register& r : registers) sub->registers.push_back(Register{copy(r.variable), copy(r.value)});
+  sub->registers.resize(registers.size());
+  for (size_t i = 0; i < registers.size(); ++i) {
+    const Register& from = registers[i];
+    Register& to = sub->registers[i];
+    to.variable = copy(from.variable.get());
+    if (from.holdsVariable())
+      to.holdVariable();
+    else if (const Operand* value = from.value())
+      to.setValue(copy(value));
+  }
   sub->stack.reserve(stack.size());
-  for (const OperandPtr& op : stack) sub->stack.push_back(copy(op));
+  for (const OperandPtr& op : stack) sub->stack.push_back(copy(op.get()));
   sub->scopes.reserve(scopes.size());
-  for (const OperandPtr& op : scopes) sub->scopes.push_back(copy(op));
+  for (const OperandPtr& op : scopes) sub->scopes.push_back(copy(op.get()));
   e.spend(static_cast<int64_t>(registers.size() + stack.size() + scopes.size()) + 1);
   return sub;
 }
@@ -99,8 +108,8 @@ Register* Context::reg(uint32_t index) {
 
 OperandPtr Context::registerValue(uint32_t index) {
   Register* r = index < registers.size() ? &registers[index] : nullptr;
-  if (!r || !r->value) return makeUndefined();
-  return r->value->clone();
+  if (!r || !r->value()) return makeUndefined();
+  return r->value()->clone();
 }
 
 OperandPtr Context::variableOf(uint32_t index) {

@@ -61,9 +61,28 @@ struct MethodSite {
   Evaluation* evaluation = nullptr;
 };
 
-struct Register {
-  OperandPtr variable;  // the name in source (parameter, "this", temporary), or null
-  OperandPtr value;     // the expression the register holds, or null
+// A local register: the variable that names it in source (parameter,
+// "this", a temporary) and the expression it holds. Mostly it holds its
+// own variable, which is then not stored twice.
+class Register {
+ public:
+  OperandPtr variable;  // or null until something is assigned to the register
+
+  // The expression the register holds, or null.
+  const Operand* value() const { return holdsVariable_ ? variable.get() : value_.get(); }
+  void setValue(OperandPtr value) {
+    value_ = std::move(value);
+    holdsVariable_ = false;
+  }
+  void holdVariable() {
+    value_.reset();
+    holdsVariable_ = true;
+  }
+  bool holdsVariable() const { return holdsVariable_; }
+
+ private:
+  OperandPtr value_;
+  bool holdsVariable_ = false;
 };
 
 class Context {

@@ -190,20 +190,20 @@ bool Decompiler::evaluateBody(const MethodSite& shared, Function& fn, OperandPtr
 
   Context context(site, fn.body.get(), 0, count);
   const MethodInfo& info = *abc_.methodAt(static_cast<uint32_t>(site.methodIndex));
-  if (Register* r = context.reg(0)) {
-    r->variable = receiver ? receiver->clone() : nullptr;
-    r->value = std::move(receiver);
+  if (Register* r = context.reg(0); r && receiver) {
+    r->variable = std::move(receiver);
+    r->holdVariable();
   }
   for (uint32_t i = 1; i <= paramCount && i < Context::kMaxRegisters; ++i) {
     Register* r = context.reg(i);
     r->variable = fn.parameters[i - 1].name->clone();
-    r->value = fn.parameters[i - 1].name->clone();
+    r->holdVariable();
   }
   if (Register* r = context.reg(paramCount + 1)) {
     if (info.flags & MethodInfo::kNeedRest)
-      r->value = makeIdentifier(u"rest", NameRole::LocalName);
+      r->setValue(makeIdentifier(u"rest", NameRole::LocalName));
     else if (info.flags & MethodInfo::kNeedArguments)
-      r->value = makeIdentifier(u"arguments", NameRole::LocalName);
+      r->setValue(makeIdentifier(u"arguments", NameRole::LocalName));
   }
   if (evaluation.run(context)) return true;
   reason = evaluation.failure();

@@ -75,6 +75,10 @@ bool Evaluation::spend(int64_t units) {
 }
 
 bool Evaluation::spendCopy(Operand& copy) {
+  constexpr OperandMask kComposite =
+      maskOf(OperandKind::ObjectLiteral, OperandKind::ArrayLiteral, OperandKind::FunctionLiteral, OperandKind::Call,
+             OperandKind::Operator, OperandKind::MultinameRef);
+  if (!copy.isAnyOf(kComposite)) return spend(1);
   scratch_.clear();
   copy.collect(~OperandMask{0}, scratch_);
   return spend(static_cast<int64_t>(scratch_.size()));

@@ -60,16 +60,18 @@ bool OpDebug::readOperands(AbcInput& input) {
   return !input.failed();
 }
 
-OperationSet::OperationSet() = default;
+// Instructions take about 20 bytes of memory per byte of code.
+OperationSet::OperationSet(size_t codeLength) : arena_(codeLength * 20) {}
 OperationSet::~OperationSet() = default;
 
 std::unique_ptr<OperationSet> OperationSet::decode(std::span<const uint8_t> code) {
-  auto set = std::make_unique<OperationSet>();
+  auto set = std::make_unique<OperationSet>(code.size());
   set->codeLength_ = static_cast<int32_t>(code.size());
+  set->operations_.reserve(code.size() / 2);
   AbcInput input(code);
   while (!input.atEnd()) {
     const uint32_t at = input.position();
-    std::unique_ptr<Operation> operation = createOperation(input);
+    OperationPtr operation = createOperation(input, set->arena_);
     if (!operation) {
       set->readErrorOffset_ = static_cast<int32_t>(at);
       set->readErrorOpcode_ = code[at];
@@ -83,7 +85,7 @@ std::unique_ptr<OperationSet> OperationSet::decode(std::span<const uint8_t> code
 
 int32_t OperationSet::indexAt(int64_t offset) const {
   auto it = std::lower_bound(operations_.begin(), operations_.end(), offset,
-                             [](const std::unique_ptr<Operation>& op, int64_t o) { return op->begin < o; });
+                             [](const OperationPtr& op, int64_t o) { return op->begin < o; });
   return static_cast<int32_t>(it - operations_.begin());
 }
 

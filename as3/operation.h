@@ -5,9 +5,13 @@
 // OpCallProperty, ...) and live with their family in the ops_*.cpp files.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace orvex::as3 {
@@ -68,13 +72,33 @@ class OpDebug : public Operation {
   uint32_t extra = 0;
 };
 
+// The instructions of a body live in one arena that their set owns;
+// deleting one only destroys it.
+struct OperationDeleter {
+  void operator()(Operation* operation) const { operation->~Operation(); }
+};
+using OperationPtr = std::unique_ptr<Operation, OperationDeleter>;
+
+class OperationArena {
+ public:
+  explicit OperationArena(size_t initialSize) : resource_(std::max<size_t>(initialSize, 256)) {}
+  template <class T, class... Args>
+  OperationPtr make(Args&&... args) {
+    void* memory = resource_.allocate(sizeof(T), alignof(T));
+    return OperationPtr(new (memory) T(std::forward<Args>(args)...));
+  }
+
+ private:
+  std::pmr::monotonic_buffer_resource resource_;
+};
+
 // Reads one instruction: the opcode and its operands. Null for an opcode
 // without an instruction class or operands beyond the code.
-std::unique_ptr<Operation> createOperation(AbcInput& input);
+OperationPtr createOperation(AbcInput& input, OperationArena& arena);
 
 class OperationSet {
  public:
-  OperationSet();
+  explicit OperationSet(size_t codeLength);
   virtual ~OperationSet();
   OperationSet(const OperationSet&) = delete;
   OperationSet& operator=(const OperationSet&) = delete;
@@ -101,12 +125,12 @@ class OperationSet {
   int32_t readErrorOffset() const { return readErrorOffset_; }
   uint8_t readErrorOpcode() const { return readErrorOpcode_; }
 
-  void append(std::unique_ptr<Operation> operation) { operations_.push_back(std::move(operation)); }
 
  private:
   void resolveTargets();
 
-  std::vector<std::unique_ptr<Operation>> operations_;
+  OperationArena arena_;  // before the operations, which it outlives
+  std::vector<OperationPtr> operations_;
   int32_t codeLength_ = 0;
   int32_t readErrorOffset_ = -1;
   uint8_t readErrorOpcode_ = 0;

@@ -4,17 +4,17 @@
 
 namespace orvex::as3 {
 
-std::unique_ptr<Operation> createOperation(AbcInput& input) {
+OperationPtr createOperation(AbcInput& input, OperationArena& arena) {
   const auto begin = static_cast<int32_t>(input.position());
   const uint8_t opcode = input.u8();
-  std::unique_ptr<Operation> operation;
+  OperationPtr operation;
   switch (opcodeInfo(opcode).family) {
     case OpFamily::None: return nullptr;
-    case OpFamily::Stack: operation = makeStackOperation(opcode); break;
-    case OpFamily::Branch: operation = makeBranchOperation(opcode); break;
-    case OpFamily::Constant: operation = makeConstantOperation(opcode); break;
-    case OpFamily::Property: operation = makePropertyOperation(opcode); break;
-    case OpFamily::Operator: operation = makeOperatorOperation(opcode); break;
+    case OpFamily::Stack: operation = makeStackOperation(opcode, arena); break;
+    case OpFamily::Branch: operation = makeBranchOperation(opcode, arena); break;
+    case OpFamily::Constant: operation = makeConstantOperation(opcode, arena); break;
+    case OpFamily::Property: operation = makePropertyOperation(opcode, arena); break;
+    case OpFamily::Operator: operation = makeOperatorOperation(opcode, arena); break;
   }
   if (!operation || !operation->readOperands(input)) return nullptr;
   operation->begin = begin;

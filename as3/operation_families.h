@@ -9,10 +9,10 @@
 
 namespace orvex::as3 {
 
-std::unique_ptr<Operation> makeStackOperation(uint8_t opcode);
-std::unique_ptr<Operation> makeBranchOperation(uint8_t opcode);
-std::unique_ptr<Operation> makeConstantOperation(uint8_t opcode);
-std::unique_ptr<Operation> makePropertyOperation(uint8_t opcode);
-std::unique_ptr<Operation> makeOperatorOperation(uint8_t opcode);
+OperationPtr makeStackOperation(uint8_t opcode, OperationArena& arena);
+OperationPtr makeBranchOperation(uint8_t opcode, OperationArena& arena);
+OperationPtr makeConstantOperation(uint8_t opcode, OperationArena& arena);
+OperationPtr makePropertyOperation(uint8_t opcode, OperationArena& arena);
+OperationPtr makeOperatorOperation(uint8_t opcode, OperationArena& arena);
 
 }  // namespace orvex::as3

@@ -24,11 +24,11 @@ class OpJump : public Operation {
 
 bool OpLookupSwitch::execute(Context& c) const { return evaluateLookupSwitch(c, *this); }
 
-std::unique_ptr<Operation> makeBranchOperation(uint8_t opcode) {
-  if (opcode == kOpJump) return std::make_unique<OpJump>(opcode);
-  if (opcode == kOpLookupSwitch) return std::make_unique<OpLookupSwitch>(opcode);
+OperationPtr makeBranchOperation(uint8_t opcode, OperationArena& arena) {
+  if (opcode == kOpJump) return arena.make<OpJump>(opcode);
+  if (opcode == kOpLookupSwitch) return arena.make<OpLookupSwitch>(opcode);
   if ((opcode >= kOpIfNlt && opcode <= kOpIfNge) || (opcode >= kOpIfTrue && opcode <= kOpIfStrictNe))
-    return std::make_unique<OpIf>(opcode);
+    return arena.make<OpIf>(opcode);
   return nullptr;
 }
 

@@ -109,21 +109,21 @@ class OpPushNamespace : public Operation {
 
 }  // namespace
 
-std::unique_ptr<Operation> makeConstantOperation(uint8_t opcode) {
+OperationPtr makeConstantOperation(uint8_t opcode, OperationArena& arena) {
   switch (opcode) {
-    case 0x20: return std::make_unique<OpPushNull>(opcode);
-    case 0x21: return std::make_unique<OpPushUndefined>(opcode);
+    case 0x20: return arena.make<OpPushNull>(opcode);
+    case 0x21: return arena.make<OpPushUndefined>(opcode);
     case 0x22:
-    case 0x2C: return std::make_unique<OpPushString>(opcode);
-    case 0x24: return std::make_unique<OpPushByte>(opcode);
-    case 0x25: return std::make_unique<OpPushShort>(opcode);
-    case 0x26: return std::make_unique<OpPushTrue>(opcode);
-    case 0x27: return std::make_unique<OpPushFalse>(opcode);
-    case 0x28: return std::make_unique<OpPushNaN>(opcode);
-    case 0x2D: return std::make_unique<OpPushInt>(opcode);
-    case 0x2E: return std::make_unique<OpPushUInt>(opcode);
-    case 0x2F: return std::make_unique<OpPushDouble>(opcode);
-    case 0x31: return std::make_unique<OpPushNamespace>(opcode);
+    case 0x2C: return arena.make<OpPushString>(opcode);
+    case 0x24: return arena.make<OpPushByte>(opcode);
+    case 0x25: return arena.make<OpPushShort>(opcode);
+    case 0x26: return arena.make<OpPushTrue>(opcode);
+    case 0x27: return arena.make<OpPushFalse>(opcode);
+    case 0x28: return arena.make<OpPushNaN>(opcode);
+    case 0x2D: return arena.make<OpPushInt>(opcode);
+    case 0x2E: return arena.make<OpPushUInt>(opcode);
+    case 0x2F: return arena.make<OpPushDouble>(opcode);
+    case 0x31: return arena.make<OpPushNamespace>(opcode);
     default: return nullptr;
   }
 }

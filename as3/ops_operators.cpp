@@ -156,17 +156,17 @@ class OpStore : public Operation {
 
 }  // namespace
 
-std::unique_ptr<Operation> makeOperatorOperation(uint8_t opcode) {
-  auto binary = [opcode](OperatorCode code) { return std::make_unique<OpBinary>(opcode, code); };
-  auto convert = [opcode](OperatorCode code, const char16_t* type) {
-    return std::make_unique<OpConvert>(opcode, code, type);
+OperationPtr makeOperatorOperation(uint8_t opcode, OperationArena& arena) {
+  auto binary = [opcode, &arena](OperatorCode code) { return arena.make<OpBinary>(opcode, code); };
+  auto convert = [opcode, &arena](OperatorCode code, const char16_t* type) {
+    return arena.make<OpConvert>(opcode, code, type);
   };
   switch (opcode) {
-    case 0x35: case 0x36: case 0x37: case 0x38: case 0x39: return std::make_unique<OpLoad>(opcode);
-    case 0x3A: case 0x3B: case 0x3C: case 0x3D: case 0x3E: return std::make_unique<OpStore>(opcode);
-    case 0x50: return std::make_unique<OpSignExtend>(opcode, 31);
-    case 0x51: return std::make_unique<OpSignExtend>(opcode, 24);
-    case 0x52: return std::make_unique<OpSignExtend>(opcode, 16);
+    case 0x35: case 0x36: case 0x37: case 0x38: case 0x39: return arena.make<OpLoad>(opcode);
+    case 0x3A: case 0x3B: case 0x3C: case 0x3D: case 0x3E: return arena.make<OpStore>(opcode);
+    case 0x50: return arena.make<OpSignExtend>(opcode, 31);
+    case 0x51: return arena.make<OpSignExtend>(opcode, 24);
+    case 0x52: return arena.make<OpSignExtend>(opcode, 16);
     case 0x70: return convert(O::Cast, u"String");
     case 0x73: return convert(O::Cast, u"int");
     case 0x74: return convert(O::Cast, u"uint");
@@ -179,24 +179,24 @@ std::unique_ptr<Operation> makeOperatorOperation(uint8_t opcode) {
     case 0x85: return convert(O::Coerce, u"String");
     case 0x88: return convert(O::Coerce, u"uint");
     case 0x89: return convert(O::Coerce, u"Object");
-    case 0x71: return std::make_unique<OpCallOne>(opcode, u"%escxelem");
-    case 0x72: return std::make_unique<OpCallOne>(opcode, u"%escxattr");
+    case 0x71: return arena.make<OpCallOne>(opcode, u"%escxelem");
+    case 0x72: return arena.make<OpCallOne>(opcode, u"%escxattr");
     case 0x78:
-    case 0x82: return std::make_unique<OpKeep>(opcode);
-    case 0x80: return std::make_unique<OpCoerce>(opcode);
-    case 0x86: return std::make_unique<OpTypeTest>(opcode, O::As);
-    case 0xB2: return std::make_unique<OpTypeTest>(opcode, O::Is);
+    case 0x82: return arena.make<OpKeep>(opcode);
+    case 0x80: return arena.make<OpCoerce>(opcode);
+    case 0x86: return arena.make<OpTypeTest>(opcode, O::As);
+    case 0xB2: return arena.make<OpTypeTest>(opcode, O::Is);
     case 0x87: return binary(O::As);
     case 0xB3: return binary(O::Is);
     case 0x90:
-    case 0xC4: return std::make_unique<OpUnary>(opcode, O::Negate);
-    case 0x96: return std::make_unique<OpUnary>(opcode, O::Not);
-    case 0x97: return std::make_unique<OpUnary>(opcode, O::BitNot);
+    case 0xC4: return arena.make<OpUnary>(opcode, O::Negate);
+    case 0x96: return arena.make<OpUnary>(opcode, O::Not);
+    case 0x97: return arena.make<OpUnary>(opcode, O::BitNot);
     case 0x91:
-    case 0xC0: return std::make_unique<OpStep>(opcode, O::Add);
+    case 0xC0: return arena.make<OpStep>(opcode, O::Add);
     case 0x93:
-    case 0xC1: return std::make_unique<OpStep>(opcode, O::Subtract);
-    case 0x95: return std::make_unique<OpTypeOf>(opcode);
+    case 0xC1: return arena.make<OpStep>(opcode, O::Subtract);
+    case 0x95: return arena.make<OpTypeOf>(opcode);
     case 0xA0:
     case 0xC5: return binary(O::Add);
     case 0xA1:

@@ -387,45 +387,45 @@ class OpSetGlobalSlot : public Operation {
 
 }  // namespace
 
-std::unique_ptr<Operation> makePropertyOperation(uint8_t opcode) {
+OperationPtr makePropertyOperation(uint8_t opcode, OperationArena& arena) {
   switch (opcode) {
-    case 0x04: return std::make_unique<OpGetSuper>(opcode);
-    case 0x05: return std::make_unique<OpSetSuper>(opcode);
-    case 0x06: return std::make_unique<OpDxns>(opcode);
-    case 0x07: return std::make_unique<OpDxnsLate>(opcode);
-    case 0x1E: return std::make_unique<OpNextName>(opcode);
-    case 0x1F: return std::make_unique<OpHasNext>(opcode);
-    case 0x23: return std::make_unique<OpNextValue>(opcode);
-    case 0x32: return std::make_unique<OpHasNext2>(opcode);
-    case 0x40: return std::make_unique<OpNewFunction>(opcode);
-    case 0x41: return std::make_unique<OpCall>(opcode);
-    case 0x42: return std::make_unique<OpConstruct>(opcode);
-    case 0x43: return std::make_unique<OpCallMethod>(opcode, false);
-    case 0x44: return std::make_unique<OpCallStatic>(opcode);
-    case 0x45: return std::make_unique<OpCallProperty>(opcode, true, false);
+    case 0x04: return arena.make<OpGetSuper>(opcode);
+    case 0x05: return arena.make<OpSetSuper>(opcode);
+    case 0x06: return arena.make<OpDxns>(opcode);
+    case 0x07: return arena.make<OpDxnsLate>(opcode);
+    case 0x1E: return arena.make<OpNextName>(opcode);
+    case 0x1F: return arena.make<OpHasNext>(opcode);
+    case 0x23: return arena.make<OpNextValue>(opcode);
+    case 0x32: return arena.make<OpHasNext2>(opcode);
+    case 0x40: return arena.make<OpNewFunction>(opcode);
+    case 0x41: return arena.make<OpCall>(opcode);
+    case 0x42: return arena.make<OpConstruct>(opcode);
+    case 0x43: return arena.make<OpCallMethod>(opcode, false);
+    case 0x44: return arena.make<OpCallStatic>(opcode);
+    case 0x45: return arena.make<OpCallProperty>(opcode, true, false);
     case 0x46:
-    case 0x4C: return std::make_unique<OpCallProperty>(opcode, false, false);
-    case 0x4F: return std::make_unique<OpCallProperty>(opcode, false, true);
-    case 0x4E: return std::make_unique<OpCallProperty>(opcode, true, true);
-    case 0x49: return std::make_unique<OpConstructSuper>(opcode);
-    case 0x4A: return std::make_unique<OpConstructProp>(opcode);
-    case 0x53: return std::make_unique<OpMakeGeneric>(opcode);
-    case 0x55: return std::make_unique<OpNewObject>(opcode);
-    case 0x56: return std::make_unique<OpNewArray>(opcode);
-    case 0x58: return std::make_unique<OpNewClass>(opcode);
-    case 0x59: return std::make_unique<OpGetDescendants>(opcode);
+    case 0x4C: return arena.make<OpCallProperty>(opcode, false, false);
+    case 0x4F: return arena.make<OpCallProperty>(opcode, false, true);
+    case 0x4E: return arena.make<OpCallProperty>(opcode, true, true);
+    case 0x49: return arena.make<OpConstructSuper>(opcode);
+    case 0x4A: return arena.make<OpConstructProp>(opcode);
+    case 0x53: return arena.make<OpMakeGeneric>(opcode);
+    case 0x55: return arena.make<OpNewObject>(opcode);
+    case 0x56: return arena.make<OpNewArray>(opcode);
+    case 0x58: return arena.make<OpNewClass>(opcode);
+    case 0x59: return arena.make<OpGetDescendants>(opcode);
     case 0x5D:
     case 0x5E:
-    case 0x5F: return std::make_unique<OpFindProperty>(opcode);
-    case 0x60: return std::make_unique<OpGetLex>(opcode);
-    case 0x61: return std::make_unique<OpSetProperty>(opcode, false);
-    case 0x66: return std::make_unique<OpGetProperty>(opcode, false);
-    case 0x68: return std::make_unique<OpInitProperty>(opcode);
-    case 0x6A: return std::make_unique<OpDeleteProperty>(opcode);
-    case 0x6C: return std::make_unique<OpGetSlot>(opcode);
-    case 0x6D: return std::make_unique<OpSetSlot>(opcode);
-    case 0x6E: return std::make_unique<OpGetGlobalSlot>(opcode);
-    case 0x6F: return std::make_unique<OpSetGlobalSlot>(opcode);
+    case 0x5F: return arena.make<OpFindProperty>(opcode);
+    case 0x60: return arena.make<OpGetLex>(opcode);
+    case 0x61: return arena.make<OpSetProperty>(opcode, false);
+    case 0x66: return arena.make<OpGetProperty>(opcode, false);
+    case 0x68: return arena.make<OpInitProperty>(opcode);
+    case 0x6A: return arena.make<OpDeleteProperty>(opcode);
+    case 0x6C: return arena.make<OpGetSlot>(opcode);
+    case 0x6D: return arena.make<OpSetSlot>(opcode);
+    case 0x6E: return arena.make<OpGetGlobalSlot>(opcode);
+    case 0x6F: return arena.make<OpSetGlobalSlot>(opcode);
     default: return nullptr;
   }
 }

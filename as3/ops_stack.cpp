@@ -102,17 +102,15 @@ class OpSetLocal : public Operation {
     const auto index = static_cast<uint32_t>(a);
     Register* r = c.reg(index);
     if (r && r->variable && r->variable->equals(*value)) {
-      r->value = std::move(value);
+      r->holdVariable();
       return true;
     }
     if ((value->mark & kScopeMark) || isBuiltinName(*value)) {
-      if (r) r->value = std::move(value);
+      if (r) r->setValue(std::move(value));
       return true;
     }
-    OperandPtr variable = c.variableOf(index);
-    OperandPtr stands = variable->clone();
-    c.assign(std::move(variable), std::move(value));
-    if (r) r->value = std::move(stands);
+    c.assign(c.variableOf(index), std::move(value));
+    if (r) r->holdVariable();
     return true;
   }
 };
@@ -120,7 +118,7 @@ class OpSetLocal : public Operation {
 class OpKill : public Operation {
   using Operation::Operation;
   bool execute(Context& c) const override {
-    if (Register* r = c.reg(static_cast<uint32_t>(a))) r->value = makeUndefined();
+    if (Register* r = c.reg(static_cast<uint32_t>(a))) r->setValue(makeUndefined());
     return true;
   }
 };
@@ -135,13 +133,13 @@ class OpStepLocal : public Operation {
     OperandPtr variable = c.variableOf(index);
     c.spill(*variable);
     Register* r = c.reg(index);
-    if (r && r->value) {
-      OperandPtr stepped = makeOperator(up_ ? OperatorCode::Add : OperatorCode::Subtract, r->value->clone(),
+    if (r && r->value()) {
+      OperandPtr stepped = makeOperator(up_ ? OperatorCode::Add : OperatorCode::Subtract, r->value()->clone(),
                                         makeInteger(1));
       OperandPtr type = makeIdentifier(integer_ ? u"int" : u"Number", NameRole::TypeName);
       c.append(makeAssign(makeOperator(OperatorCode::Cast, std::move(type), std::move(stepped)), variable->clone()));
     }
-    if (r) r->value = std::move(variable);
+    if (r) r->holdVariable();
     return true;
   }
 
@@ -237,31 +235,31 @@ class OpNewCatch : public Operation {
 
 }  // namespace
 
-std::unique_ptr<Operation> makeStackOperation(uint8_t opcode) {
+OperationPtr makeStackOperation(uint8_t opcode, OperationArena& arena) {
   switch (opcode) {
-    case 0x03: return std::make_unique<OpThrow>(opcode);
-    case 0x08: return std::make_unique<OpKill>(opcode);
-    case 0x1C: return std::make_unique<OpPushWith>(opcode);
-    case 0x1D: return std::make_unique<OpPopScope>(opcode);
-    case 0x29: return std::make_unique<OpPop>(opcode);
-    case 0x2A: return std::make_unique<OpDup>(opcode);
-    case 0x2B: return std::make_unique<OpSwap>(opcode);
-    case 0x30: return std::make_unique<OpPushScope>(opcode);
-    case 0x47: return std::make_unique<OpReturnVoid>(opcode);
-    case 0x48: return std::make_unique<OpReturnValue>(opcode);
-    case 0x57: return std::make_unique<OpNewActivation>(opcode);
-    case 0x5A: return std::make_unique<OpNewCatch>(opcode);
+    case 0x03: return arena.make<OpThrow>(opcode);
+    case 0x08: return arena.make<OpKill>(opcode);
+    case 0x1C: return arena.make<OpPushWith>(opcode);
+    case 0x1D: return arena.make<OpPopScope>(opcode);
+    case 0x29: return arena.make<OpPop>(opcode);
+    case 0x2A: return arena.make<OpDup>(opcode);
+    case 0x2B: return arena.make<OpSwap>(opcode);
+    case 0x30: return arena.make<OpPushScope>(opcode);
+    case 0x47: return arena.make<OpReturnVoid>(opcode);
+    case 0x48: return arena.make<OpReturnValue>(opcode);
+    case 0x57: return arena.make<OpNewActivation>(opcode);
+    case 0x5A: return arena.make<OpNewCatch>(opcode);
     case 0x62:
-    case 0xD0: case 0xD1: case 0xD2: case 0xD3: return std::make_unique<OpGetLocal>(opcode);
+    case 0xD0: case 0xD1: case 0xD2: case 0xD3: return arena.make<OpGetLocal>(opcode);
     case 0x63:
-    case 0xD4: case 0xD5: case 0xD6: case 0xD7: return std::make_unique<OpSetLocal>(opcode);
-    case 0x64: return std::make_unique<OpGetGlobalScope>(opcode);
-    case 0x65: return std::make_unique<OpGetScopeObject>(opcode);
-    case 0x92: return std::make_unique<OpIncLocal>(opcode, false);
-    case 0xC2: return std::make_unique<OpIncLocal>(opcode, true);
-    case 0x94: return std::make_unique<OpDecLocal>(opcode, false);
-    case 0xC3: return std::make_unique<OpDecLocal>(opcode, true);
-    case 0xEF: return std::make_unique<OpDebug>(opcode);
+    case 0xD4: case 0xD5: case 0xD6: case 0xD7: return arena.make<OpSetLocal>(opcode);
+    case 0x64: return arena.make<OpGetGlobalScope>(opcode);
+    case 0x65: return arena.make<OpGetScopeObject>(opcode);
+    case 0x92: return arena.make<OpIncLocal>(opcode, false);
+    case 0xC2: return arena.make<OpIncLocal>(opcode, true);
+    case 0x94: return arena.make<OpDecLocal>(opcode, false);
+    case 0xC3: return arena.make<OpDecLocal>(opcode, true);
+    case 0xEF: return arena.make<OpDebug>(opcode);
     case 0x01:  // bkpt
     case 0x02:  // nop
     case 0x09:  // label
@@ -269,7 +267,7 @@ std::unique_ptr<Operation> makeStackOperation(uint8_t opcode) {
     case 0xF1:  // debugfile
     case 0xF2:  // bkptline
     case 0xF3:  // timestamp
-      return std::make_unique<OpNop>(opcode);
+      return arena.make<OpNop>(opcode);
     default: return nullptr;
   }
 }
