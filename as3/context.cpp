@@ -1,5 +1,7 @@
 #include "as3/context.h"
 
+#include <algorithm>
+
 #include "as3/abc_file.h"
 #include "as3/decompiler.h"
 #include "as3/evaluation.h"
@@ -42,36 +44,60 @@ std::unique_ptr<Context> Context::subContext(Statement* target, int32_t from, in
     e.spendCopy(*c);
     return c;
   };
-  sub->registers.reserve(registers.size());
-  sub->registers.resize(registers.size());
-  for (size_t i = 0; i < registers.size(); ++i) {
-    const Register& from = registers[i];
-    Register& to = sub->registers[i];
-    to.variable = copy(from.variable.get());
-    if (from.holdsVariable())
-      to.holdVariable();
-    else if (const Operand* value = from.value())
-      to.setValue(copy(value));
-  }
-  sub->stack.reserve(stack.size());
-  for (const OperandPtr& op : stack) sub->stack.push_back(copy(op.get()));
+  sub->registers = registers;
   sub->scopes.reserve(scopes.size());
   for (const OperandPtr& op : scopes) sub->scopes.push_back(copy(op.get()));
-  e.spend(static_cast<int64_t>(registers.size() + stack.size() + scopes.size()) + 1);
+  sub->below_ = this;
+  sub->shared_ = depth();
+  e.spend(static_cast<int64_t>(registers.size() / 4 + scopes.size()) + 1);
   return sub;
+}
+
+const Operand& Context::sharedEntry(size_t index) const {
+  const Context* c = this;
+  while (index < c->shared_) c = c->below_;
+  return *c->stack_[index - c->shared_];
+}
+
+template <class Visit>
+bool Context::anyShared(Visit visit) const {
+  size_t limit = shared_;
+  for (const Context* c = below_; c && limit > 0; c = c->below_) {
+    for (size_t i = limit; i-- > c->shared_;)
+      if (visit(*c->stack_[i - c->shared_])) return true;
+    limit = std::min(limit, c->shared_);
+  }
+  return false;
+}
+
+void Context::ownSharedEntries() {
+  std::vector<OperandPtr> owned;
+  owned.reserve(depth());
+  for (size_t i = 0; i < shared_; ++i) owned.push_back(sharedEntry(i).clone());
+  for (OperandPtr& entry : stack_) owned.push_back(std::move(entry));
+  stack_ = std::move(owned);
+  evaluation().spend(static_cast<int64_t>(shared_));
+  shared_ = 0;
+  below_ = nullptr;
 }
 
 void Context::push(OperandPtr operand) {
   if (!operand) operand = makeUndefined();
   if (operand->position == -1) operand->position = current;
-  stack.push_back(std::move(operand));
+  stack_.push_back(std::move(operand));
 }
 
 OperandPtr Context::pop() {
-  if (stack.empty()) return makeUndefined();
-  OperandPtr top = std::move(stack.back());
-  stack.pop_back();
-  return top;
+  if (!stack_.empty()) {
+    OperandPtr top = std::move(stack_.back());
+    stack_.pop_back();
+    return top;
+  }
+  if (shared_ == 0) return makeUndefined();
+  OperandPtr copy = sharedEntry(shared_ - 1).clone();
+  --shared_;
+  evaluation().spendCopy(*copy);
+  return copy;
 }
 
 Statement* Context::append(StatementPtr statement) {
@@ -115,14 +141,18 @@ OperandPtr Context::registerValue(uint32_t index) {
 OperandPtr Context::variableOf(uint32_t index) {
   Register* r = reg(index);
   if (!r) return newTemporary();
-  if (!r->variable) r->variable = newTemporary();
-  return r->variable->clone();
+  if (!r->variable()) r->setVariable(newTemporary());
+  return r->variable()->clone();
 }
 
 void Context::spill(const Operand& variable) {
-  evaluation().spend(static_cast<int64_t>(stack.size()));
-  for (OperandPtr& entry : stack) {
-    if (!entry || entry->position < rangeBegin || entry->position >= rangeEnd || !entry->equals(variable)) continue;
+  evaluation().spend(static_cast<int64_t>(depth()));
+  auto spilled = [this, &variable](const Operand& entry) {
+    return entry.position >= rangeBegin && entry.position < rangeEnd && entry.equals(variable);
+  };
+  if (shared_ > 0 && anyShared(spilled)) ownSharedEntries();
+  for (OperandPtr& entry : stack_) {
+    if (!entry || !spilled(*entry)) continue;
     const int32_t position = entry->position;
     OperandPtr t = newTemporary();
     t->position = position;

@@ -63,13 +63,17 @@ struct MethodSite {
 
 // A local register: the variable that names it in source (parameter,
 // "this", a temporary) and the expression it holds. Mostly it holds its
-// own variable, which is then not stored twice.
+// own variable, which is then not stored twice. The operands are never
+// changed once stored, so copies of a register (one per branch) share
+// them.
 class Register {
  public:
-  OperandPtr variable;  // or null until something is assigned to the register
+  // Null until something is assigned to the register.
+  const Operand* variable() const { return variable_.get(); }
+  void setVariable(OperandPtr variable) { variable_ = std::move(variable); }
 
   // The expression the register holds, or null.
-  const Operand* value() const { return holdsVariable_ ? variable.get() : value_.get(); }
+  const Operand* value() const { return holdsVariable_ ? variable_.get() : value_.get(); }
   void setValue(OperandPtr value) {
     value_ = std::move(value);
     holdsVariable_ = false;
@@ -78,10 +82,10 @@ class Register {
     value_.reset();
     holdsVariable_ = true;
   }
-  bool holdsVariable() const { return holdsVariable_; }
 
  private:
-  OperandPtr value_;
+  std::shared_ptr<const Operand> variable_;
+  std::shared_ptr<const Operand> value_;
   bool holdsVariable_ = false;
 };
 
@@ -97,8 +101,12 @@ class Context {
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 
-  // A sub-context: deep copies of registers, stack and scopes, executing
-  // [from, to) into `block`.
+  // A sub-context executing [from, to) into `block`: deep copies of the
+  // registers and scopes, and the stack as it is here. The stack is not
+  // copied at once: the sub-context reads this one's entries (as copies)
+  // when it pops below its own, so a branch in the middle of a long array
+  // literal costs no more than anywhere else. This context must not change
+  // while the sub-context runs.
   std::unique_ptr<Context> subContext(Statement* block, int32_t from, int32_t to) const;
 
   const MethodSite& site() const { return *site_; }
@@ -112,7 +120,7 @@ class Context {
   void push(OperandPtr operand);
   // The top of the stack; undefined when it is empty.
   OperandPtr pop();
-  size_t depth() const { return stack.size(); }
+  size_t depth() const { return shared_ + stack_.size(); }
 
   // ---- Statements
   // Appends `statement` to the block, with the current instruction as its
@@ -147,7 +155,6 @@ class Context {
   OperandPtr buildMultiname(uint32_t index, bool super, OperandPtr object);
 
   std::vector<Register> registers;
-  std::vector<OperandPtr> stack;
   std::vector<OperandPtr> scopes;
   Statement* block;
   int32_t rangeBegin;
@@ -156,7 +163,21 @@ class Context {
   int32_t current;
 
  private:
+  // The entry at `index` (below depth()) of the stack this context shares.
+  const Operand& sharedEntry(size_t index) const;
+  // Calls visit(entry) for each shared entry, from the top down, until it
+  // returns true; returns whether one did.
+  template <class Visit>
+  bool anyShared(Visit visit) const;
+  // Takes copies of the shared entries, so that they can change.
+  void ownSharedEntries();
+
   const MethodSite* site_;
+  // The stack: the first shared_ entries are those of the context below
+  // (below_), the rest this context's own.
+  std::vector<OperandPtr> stack_;
+  const Context* below_ = nullptr;
+  size_t shared_ = 0;
 };
 
 // Built-in names that stay on the stack as they are (dup copies them

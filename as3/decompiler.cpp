@@ -191,12 +191,12 @@ bool Decompiler::evaluateBody(const MethodSite& shared, Function& fn, OperandPtr
   Context context(site, fn.body.get(), 0, count);
   const MethodInfo& info = *abc_.methodAt(static_cast<uint32_t>(site.methodIndex));
   if (Register* r = context.reg(0); r && receiver) {
-    r->variable = std::move(receiver);
+    r->setVariable(std::move(receiver));
     r->holdVariable();
   }
   for (uint32_t i = 1; i <= paramCount && i < Context::kMaxRegisters; ++i) {
     Register* r = context.reg(i);
-    r->variable = fn.parameters[i - 1].name->clone();
+    r->setVariable(fn.parameters[i - 1].name->clone());
     r->holdVariable();
   }
   if (Register* r = context.reg(paramCount + 1)) {

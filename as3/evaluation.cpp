@@ -7,8 +7,8 @@ namespace orvex::as3 {
 
 int64_t Evaluation::budgetFor(int32_t instructions) {
   // Compiled code stays far below this: each instruction runs once or
-  // twice, and each branch copies the registers and the stack once.
-  return 64 * static_cast<int64_t>(instructions) + 200000;
+  // twice, and each branch copies the registers in use once.
+  return 32 * static_cast<int64_t>(instructions) + 20000;
 }
 
 bool Evaluation::run(Context& root) {

@@ -57,6 +57,7 @@ constexpr std::array<OpcodeInfo, 256> makeTable() {
   set(0xD7, u"setlocal_3", F::ImplicitRegister, Fam::Stack);
   set(0x64, u"getglobalscope", F::None, Fam::Stack);
   set(0x65, u"getscopeobject", F::Index, Fam::Stack);
+  set(0x67, u"getouterscope", F::Index, Fam::Stack);
   set(0x92, u"inclocal", F::Register, Fam::Stack);
   set(0xC2, u"inclocal_i", F::Register, Fam::Stack);
   set(0x94, u"declocal", F::Register, Fam::Stack);

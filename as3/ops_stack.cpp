@@ -101,7 +101,7 @@ class OpSetLocal : public Operation {
     OperandPtr value = c.pop();
     const auto index = static_cast<uint32_t>(a);
     Register* r = c.reg(index);
-    if (r && r->variable && r->variable->equals(*value)) {
+    if (r && r->variable() && r->variable()->equals(*value)) {
       r->holdVariable();
       return true;
     }
@@ -171,6 +171,17 @@ class OpGetScopeObject : public Operation {
     OperandPtr scope = index < c.scopes.size() && c.scopes[index] ? c.scopes[index]->clone()
                                                                   : makeIdentifier(u"undefined", NameRole::BuiltinName);
     c.push(marked(std::move(scope)));
+    return true;
+  }
+};
+
+// getouterscope: a scope of the function's closure. The outermost one is
+// the global object.
+class OpGetOuterScope : public Operation {
+  using Operation::Operation;
+  bool execute(Context& c) const override {
+    c.push(marked(a == 0 ? makeIdentifier(u"%global", NameRole::BuiltinName)
+                         : makeCall(u"%outerscope", makeUnsignedInteger(static_cast<uint32_t>(a)))));
     return true;
   }
 };
@@ -255,6 +266,7 @@ OperationPtr makeStackOperation(uint8_t opcode, OperationArena& arena) {
     case 0xD4: case 0xD5: case 0xD6: case 0xD7: return arena.make<OpSetLocal>(opcode);
     case 0x64: return arena.make<OpGetGlobalScope>(opcode);
     case 0x65: return arena.make<OpGetScopeObject>(opcode);
+    case 0x67: return arena.make<OpGetOuterScope>(opcode);
     case 0x92: return arena.make<OpIncLocal>(opcode, false);
     case 0xC2: return arena.make<OpIncLocal>(opcode, true);
     case 0x94: return arena.make<OpDecLocal>(opcode, false);

@@ -78,8 +78,9 @@ void afterThenPart(Context& c, std::unique_ptr<Context> thenPart, OperandPtr tak
   const size_t thenDepth = thenPart->depth();
   int32_t jumpTarget = -1;
   if (d == thenDepth && d > 0) {
-    OperandPtr x = c.pop();
+    // The then part may still read this context's stack: it pops first.
     OperandPtr y = thenPart->pop();
+    OperandPtr x = c.pop();
     if (x->equals(*y)) {
       c.push(std::move(x));
     } else {

@@ -19,7 +19,6 @@ namespace {
 
 // Byte code written by hand to be rejected by the player's verifier.
 const std::set<std::string> kInvalidByDesign = {
-    "avm2__getouterscope.swf",         // an opcode reserved to the player itself
     "avm2__method_association.swf",    // a function literal of its own method
     "avm2__verification.swf",          // unassigned opcodes
     "avm2__verify_illegal_opcode.swf",

@@ -128,9 +128,10 @@ const BodyCase kScopes[] = {
                                       "timestamp; bkptline 4; returnvoid",
      ""},
     {"DefaultXmlNamespace", "pushstring \"u\"; dxnslate; dxns \"ns\"; returnvoid", "%dxns(\"u\");\n%dxns(\"ns\");"},
-    {"ScopeObjectsAreNotProperties", "getglobalscope; getproperty x; findproperty y; getproperty y; newarray 2; "
+    {"ScopeObjectsAreNotProperties", "getglobalscope; getproperty x; findproperty y; getproperty y; "
+                                     "getouterscope 0; getproperty z; getouterscope 1; getproperty w; newarray 4; "
                                      "returnvalue",
-     "return [x, y];"},
+     "return [x, y, z, w];"},
 };
 INSTANTIATE_TEST_SUITE_P(Scopes, Evaluates, testing::ValuesIn(kScopes), caseName);
 

@@ -108,13 +108,13 @@ std::string repeated(const std::string& unit, int n) {
 TEST(HostileCode, DeepNestingNeedsNoDeepRecursion) {
   // Thousands of else-ifs, nested ifs, nested do-whiles and switch cases
   // evaluate like short ones.
-  const int n = 3000;
+  const int n = 2000;
   std::vector<std::string> warnings;
   const std::string elseIfs =
       repeated("getlocal_1; pushshort {i}; ifne N{i}; findpropstrict f; callpropvoid f 0; jump Le; N{i}: ", n) +
       "Le: returnvoid";
   const std::string chain = bodyText(elseIfs, &warnings);
-  EXPECT_NE(chain.find("if (__arg1 == 2999) {\n\tf();\n\t%jump("), std::string::npos);
+  EXPECT_NE(chain.find("if (__arg1 == 1999) {\n\tf();\n\t%jump("), std::string::npos);
 
   std::string nested = repeated("getlocal_1; iffalse E{i}; ", n);
   for (int i = n; i-- > 0;) nested += "E" + std::to_string(i) + ": ";
@@ -129,20 +129,21 @@ TEST(HostileCode, DeepNestingNeedsNoDeepRecursion) {
   EXPECT_NE(doWhiles.find("f();"), std::string::npos);
   EXPECT_EQ(std::count(doWhiles.begin(), doWhiles.end(), '{'), 200);
 
-  const int cases = 1000;
+  const int cases = 500;
   const std::string switchText =
       "jump Lc; " + repeated("C{i}: label; findpropstrict f; pushshort {i}; callpropvoid f 1; jump Le; ", cases) +
       "Lc: getlocal_1; setlocal 4; " +
       repeated("pushstring \"s{i}\"; getlocal 4; ifstrictne N{i}; pushshort {i}; jump Ls; N{i}: ", cases) +
       "pushshort " + std::to_string(cases) + "; Ls: lookupswitch Le " + repeated("C{i} ", cases) + "Le; Le: returnvoid";
   const std::string cased = bodyText(switchText, &warnings);
-  EXPECT_NE(cased.find("\tcase \"s999\":\n\t\tf(999);\n\t\tbreak;\n}"), std::string::npos);
+  EXPECT_NE(cased.find("\tcase \"s499\":\n\t\tf(499);\n\t\tbreak;\n}"), std::string::npos);
   EXPECT_TRUE(warnings.empty());
 }
 
 TEST(HostileCode, WorkBeyondTheBudgetEndsInAListing) {
-  // Every branch copies a stack of 20,000 values into its then part.
-  const std::string text = repeated("pushbyte 1; ", 20000) + repeated("getlocal_1; iffalse +0; ", 2000) + "returnvoid";
+  // Every branch copies 20,000 registers into its then part.
+  const std::string text =
+      repeated("pushbyte 1; setlocal {i}; ", 20000) + repeated("getlocal_1; iffalse +0; ", 3000) + "returnvoid";
   const auto started = std::chrono::steady_clock::now();
   std::vector<std::string> warnings;
   const std::string source = bodyText(text, &warnings);

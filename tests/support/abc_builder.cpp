@@ -191,9 +191,16 @@ Bytes AbcBuilder::assemble(std::string_view text, std::vector<Exception>* except
       for (size_t i = 1; i < tokens.size(); ++i) code.push_back(static_cast<uint8_t>(std::stoul(tokens[i], nullptr, 16)));
       continue;
     }
-    int opcode = -1;
-    for (int i = 0; i < 256; ++i)
-      if (as3::opcodeInfo(static_cast<uint8_t>(i)).mnemonic == std::u16string(head.begin(), head.end())) opcode = i;
+    static const std::map<std::string, int> kOpcodes = [] {
+      std::map<std::string, int> byName;
+      for (int i = 0; i < 256; ++i) {
+        const std::u16string_view name = as3::opcodeInfo(static_cast<uint8_t>(i)).mnemonic;
+        if (!name.empty()) byName[std::string(name.begin(), name.end())] = i;
+      }
+      return byName;
+    }();
+    const auto found = kOpcodes.find(head);
+    const int opcode = found == kOpcodes.end() ? -1 : found->second;
     if (opcode < 0) {
       ADD_FAILURE() << "unknown mnemonic " << head;
       continue;
