@@ -3,11 +3,10 @@
 // wrong inside a block stays with that block: the cursor keeps its own
 // failure flag, and reading past its end yields zeros and sets it.
 //
-// ABC integers: u8 a byte; u30 and u32 variable-length integers (seven bits
-// per byte, low groups first, a set high bit means another byte follows, at
-// most five bytes); s24 three bytes little-endian, sign-extended; d64 a
-// little-endian IEEE double; a string is a u30 length and that many bytes of
-// UTF-8.
+// ABC integers: u8 a byte; u30 and u32 variable-length integers
+// (swf/encoded_integer.h); s24 three bytes little-endian, sign-extended; d64
+// a little-endian IEEE double; a string is a u30 length and that many bytes
+// of UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include <span>
 
 #include "base/string.h"
+#include "swf/encoded_integer.h"
 
 namespace orvex::as3 {
 
@@ -89,17 +89,7 @@ class AbcInput {
 
  private:
   uint32_t encoded(bool full32) {
-    uint32_t result = 0;
-    for (int i = 0; i < 5; ++i) {
-      const uint32_t b = u8();
-      if (i < 4) {
-        result |= (b & 0x7F) << (7 * i);
-      } else {
-        result |= full32 ? b << 28 : (b & 0x03) << 28;
-      }
-      if (!(b & 0x80)) break;
-    }
-    return result;
+    return decodeEncodedInteger([this] { return u8(); }, full32);
   }
 
   const uint8_t* data_ = nullptr;

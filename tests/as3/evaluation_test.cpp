@@ -15,25 +15,11 @@ namespace {
 using test::AbcBuilder;
 using test::bodyText;
 
-struct BodyCase {
-  const char* name;
-  const char* assembly;
-  const char* source;
-};
+class Evaluates : public testing::TestWithParam<test::SourceCase> {};
 
-void PrintTo(const BodyCase& c, std::ostream* os) { *os << c.name; }
+TEST_P(Evaluates, ToSource) { test::expectSource(GetParam()); }
 
-class Evaluates : public testing::TestWithParam<BodyCase> {};
-
-TEST_P(Evaluates, ToSource) {
-  std::vector<std::string> warnings;
-  EXPECT_EQ(bodyText(GetParam().assembly, &warnings), GetParam().source) << GetParam().assembly;
-  EXPECT_TRUE(warnings.empty());
-}
-
-std::string caseName(const testing::TestParamInfo<BodyCase>& info) { return info.param.name; }
-
-const BodyCase kConstants[] = {
+const test::SourceCase kConstants[] = {
     {"Numbers", "pushbyte -1; pushshort -1; pushint 5; pushuint 7; pushdouble 0.5; newarray 5; returnvalue",
      "return [-1, -1, 5, 7, 0.5];"},
     {"Others", "pushnan; pushnull; pushundefined; pushtrue; pushfalse; pushstring \"a\\\"b\"; newarray 6; returnvalue",
@@ -42,9 +28,9 @@ const BodyCase kConstants[] = {
      "return [\"\", 0, 0, 0];"},
     {"Namespace", "pushnamespace \"http://x\"; returnvalue", "return %ns(1);"},
 };
-INSTANTIATE_TEST_SUITE_P(Constants, Evaluates, testing::ValuesIn(kConstants), caseName);
+INSTANTIATE_TEST_SUITE_P(Constants, Evaluates, testing::ValuesIn(kConstants), test::caseName);
 
-const BodyCase kOperators[] = {
+const test::SourceCase kOperators[] = {
     {"ZeroMinusIsNegation", "pushbyte 0; getlocal_1; subtract; pushbyte 0; decrement; pushbyte 1; getlocal_1; "
                             "subtract_i; newarray 3; returnvalue",
      "return [-__arg1, -1, 1 - __arg1];"},
@@ -69,9 +55,9 @@ const BodyCase kOperators[] = {
                                "returnvalue",
      "%store(__arg1, __arg2);\nreturn [__arg1 << 24 >> 24, %load(__arg1)];"},
 };
-INSTANTIATE_TEST_SUITE_P(Operators, Evaluates, testing::ValuesIn(kOperators), caseName);
+INSTANTIATE_TEST_SUITE_P(Operators, Evaluates, testing::ValuesIn(kOperators), test::caseName);
 
-const BodyCase kLocals[] = {
+const test::SourceCase kLocals[] = {
     {"SetLocalAssignsATemporary", "getlocal_1; pushbyte 1; add; setlocal 4; getlocal 4; returnvalue",
      "__u1 = __arg1 + 1;\nreturn __u1;"},
     {"ValueOnTheStackKeepsItsOldValue", "getlocal_1; pushbyte 1; getlocal_2; setlocal_1; newarray 2; returnvalue",
@@ -85,9 +71,9 @@ const BodyCase kLocals[] = {
     {"KillForgetsTheValue", "kill 1; getlocal_1; returnvalue", "return;"},
     {"EmptyStackGivesUndefined", "add; returnvalue", "return undefined + undefined;"},
 };
-INSTANTIATE_TEST_SUITE_P(Locals, Evaluates, testing::ValuesIn(kLocals), caseName);
+INSTANTIATE_TEST_SUITE_P(Locals, Evaluates, testing::ValuesIn(kLocals), test::caseName);
 
-const BodyCase kProperties[] = {
+const test::SourceCase kProperties[] = {
     {"GetAndSet", "getlocal_1; getproperty a; getproperty b; getlocal_2; setproperty c; returnvoid",
      "__arg1.a.b.c = __arg2;"},
     // The value read first keeps what it read when the property changes.
@@ -119,9 +105,9 @@ const BodyCase kProperties[] = {
                   "nextvalue; newarray 3; returnvalue",
      "return [%hasnext(__arg1, 0), %nextname(__arg1, 0), %nextvalue(__arg1, 0)];"},
 };
-INSTANTIATE_TEST_SUITE_P(Properties, Evaluates, testing::ValuesIn(kProperties), caseName);
+INSTANTIATE_TEST_SUITE_P(Properties, Evaluates, testing::ValuesIn(kProperties), test::caseName);
 
-const BodyCase kScopes[] = {
+const test::SourceCase kScopes[] = {
     {"With", "getlocal_1; pushwith; getlocal_2; setlocal_3; popscope; returnvoid",
      "%with(__arg1);\n__arg3 = __arg2;\n%popscope();"},
     {"DebuggingInformationIsDropped", "debugfile \"a.as\"; debugline 3; debug 1, 2, 0, 3; bkpt; nop; label; "
@@ -133,7 +119,7 @@ const BodyCase kScopes[] = {
                                      "returnvalue",
      "return [x, y, z, w];"},
 };
-INSTANTIATE_TEST_SUITE_P(Scopes, Evaluates, testing::ValuesIn(kScopes), caseName);
+INSTANTIATE_TEST_SUITE_P(Scopes, Evaluates, testing::ValuesIn(kScopes), test::caseName);
 
 TEST(EvaluateSlots, ActivationSlotsAreNamedByTheBodysTraits) {
   AbcBuilder b;

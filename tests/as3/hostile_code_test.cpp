@@ -54,22 +54,11 @@ TEST(HostileCode, AFunctionLiteralThatFailsKeepsItsListingInsideTheMethod) {
 }
 
 // Bodies with defined output and no fallback.
-struct OddCase {
-  const char* name;
-  const char* assembly;
-  const char* source;
-};
-void PrintTo(const OddCase& c, std::ostream* os) { *os << c.name; }
+class OddCode : public testing::TestWithParam<test::SourceCase> {};
 
-class OddCode : public testing::TestWithParam<OddCase> {};
+TEST_P(OddCode, HasDefinedSource) { test::expectSource(GetParam()); }
 
-TEST_P(OddCode, HasDefinedSource) {
-  std::vector<std::string> warnings;
-  EXPECT_EQ(bodyText(GetParam().assembly, &warnings), GetParam().source) << GetParam().assembly;
-  EXPECT_TRUE(warnings.empty()) << warnings.front();
-}
-
-const OddCase kOddCases[] = {
+const test::SourceCase kOddCases[] = {
     {"PopsFromAnEmptyStack", "pop; pop; swap; returnvalue", "return;"},
     {"BranchIntoTheMiddleOfAnInstruction", "getlocal_1; iffalse +1; pushstring \"a\"; pop; returnvoid",
      "if (__arg1) {\n}"},
@@ -91,8 +80,7 @@ const OddCase kOddCases[] = {
     {"SwitchTargetsEverywhere", "getlocal_1; lookupswitch +1 -100 +100 +2 +0; returnvoid",
      "switch (__arg1) {\n\tcase 0:\n\tcase 3:\n\tcase 2:\n\tdefault:\n\t\treturn;\n\tcase 1:\n}"},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, OddCode, testing::ValuesIn(kOddCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OddCode, testing::ValuesIn(kOddCases), test::caseName);
 
 // Repeats `unit` n times, with {i} replaced by the repetition's number.
 std::string repeated(const std::string& unit, int n) {

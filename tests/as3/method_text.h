@@ -1,8 +1,12 @@
 // Decompiles a method assembled for a test and gives its printed body.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "as3/abc_file.h"
 #include "as3/block_methods.h"
@@ -37,6 +41,23 @@ inline std::string bodyText(std::string_view assembly, std::vector<std::string>*
   signature.paramTypes = {0, 0, 0};
   const uint32_t method = builder.methodWithCode(assembly, signature, {});
   return bodyText(builder, method, warnings);
+}
+
+// A row of the tables of bodies: a name, the assembly, the exact source.
+struct SourceCase {
+  const char* name;
+  const char* assembly;
+  const char* source;
+};
+
+inline void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
+inline std::string caseName(const testing::TestParamInfo<SourceCase>& info) { return info.param.name; }
+
+// The body evaluates to the source, without a warning.
+inline void expectSource(const SourceCase& c) {
+  std::vector<std::string> warnings;
+  EXPECT_EQ(bodyText(c.assembly, &warnings), c.source) << c.assembly;
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 }  // namespace orvex::test

@@ -10,25 +10,11 @@ namespace {
 
 using test::bodyText;
 
-struct FlowCase {
-  const char* name;
-  const char* assembly;
-  const char* source;
-};
+class Structures : public testing::TestWithParam<test::SourceCase> {};
 
-void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.name; }
+TEST_P(Structures, Evaluate) { test::expectSource(GetParam()); }
 
-class Structures : public testing::TestWithParam<FlowCase> {};
-
-TEST_P(Structures, Evaluate) {
-  std::vector<std::string> warnings;
-  EXPECT_EQ(bodyText(GetParam().assembly, &warnings), GetParam().source) << GetParam().assembly;
-  EXPECT_TRUE(warnings.empty());
-}
-
-std::string caseName(const testing::TestParamInfo<FlowCase>& info) { return info.param.name; }
-
-const FlowCase kBranches[] = {
+const test::SourceCase kBranches[] = {
     {"If", "getlocal_1; iffalse L1; findpropstrict f; callpropvoid f 0; L1: returnvoid", "if (__arg1) {\n\tf();\n}"},
     {"IfElseKeepsTheJumpOverTheElsePart",
      "getlocal_1; iffalse L1; findpropstrict f; callpropvoid f 0; jump L2; L1: findpropstrict g; callpropvoid g 0; "
@@ -60,9 +46,9 @@ const FlowCase kBranches[] = {
      "if (__arg1) {\n\tf();\n\t__u1 = 1;\n\t%jump(7);\n}\n__u1 = 2;\nreturn __u1;"},
     {"BranchToTheNextInstruction", "getlocal_1; iftrue L1; L1: returnvoid", "if (!__arg1) {\n}"},
 };
-INSTANTIATE_TEST_SUITE_P(Branches, Structures, testing::ValuesIn(kBranches), caseName);
+INSTANTIATE_TEST_SUITE_P(Branches, Structures, testing::ValuesIn(kBranches), test::caseName);
 
-const FlowCase kLoops[] = {
+const test::SourceCase kLoops[] = {
     {"While", "jump L2; L1: label; findpropstrict f; callpropvoid f 0; L2: getlocal_1; iftrue L1; returnvoid",
      "while (__arg1) {\n\tf();\n}"},
     {"DoWhile", "L1: label; findpropstrict f; callpropvoid f 0; getlocal_1; iftrue L1; returnvoid",
@@ -94,9 +80,9 @@ const FlowCase kLoops[] = {
     {"ContinueFromAnIf", "L0: label; getlocal_1; iffalse L1; jump L0; L1: returnvoid",
      "if (__arg1) {\n\tcontinue;\n}"},
 };
-INSTANTIATE_TEST_SUITE_P(Loops, Structures, testing::ValuesIn(kLoops), caseName);
+INSTANTIATE_TEST_SUITE_P(Loops, Structures, testing::ValuesIn(kLoops), test::caseName);
 
-const FlowCase kSwitches[] = {
+const test::SourceCase kSwitches[] = {
     // The cases first, then the comparisons that give the case number.
     {"StringsCasesFirst",
      "jump Lc; L0: label; findpropstrict f; callpropvoid f 0; jump Le; L1: label; findpropstrict g; "
@@ -121,9 +107,9 @@ const FlowCase kSwitches[] = {
      "callpropvoid g 0; jump Le; Ld: label; Le: returnvoid",
      "g();"},
 };
-INSTANTIATE_TEST_SUITE_P(Switches, Structures, testing::ValuesIn(kSwitches), caseName);
+INSTANTIATE_TEST_SUITE_P(Switches, Structures, testing::ValuesIn(kSwitches), test::caseName);
 
-const FlowCase kExceptions[] = {
+const test::SourceCase kExceptions[] = {
     {"TryCatch",
      "Lf: findpropstrict f; callpropvoid f 0; Lt: jump Le; Lh: getlocal_0; pushscope; newcatch 0; dup; setlocal 4; "
      "dup; pushscope; swap; setslot 1; findpropstrict g; getscopeobject 1; getslot 1; callpropvoid g 1; popscope; "
@@ -148,7 +134,7 @@ const FlowCase kExceptions[] = {
      "try {\n\tf();\n} catch (%nss(0).e:%nss(0).Error) {\n\t%pushscope(this);\n\t%pushscope(%catch(0));\n"
      "\tg();\n\t%popscope();\n} finally {\n\th();\n}"},
 };
-INSTANTIATE_TEST_SUITE_P(Exceptions, Structures, testing::ValuesIn(kExceptions), caseName);
+INSTANTIATE_TEST_SUITE_P(Exceptions, Structures, testing::ValuesIn(kExceptions), test::caseName);
 
 }  // namespace
 }  // namespace orvex
