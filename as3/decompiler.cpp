@@ -88,7 +88,8 @@ OperandPtr Decompiler::resolveSlot(const Operand& object, uint32_t slotId, const
     } else if (text == u"%activation") {
       if (site.body) lists[0] = &site.body->traits;
     } else if (site.klass) {
-      const InstanceInfo* instance = site.instance ? site.instance : abc_.instanceAt(static_cast<uint32_t>(site.classIndex));
+      const InstanceInfo* instance =
+          site.instance ? site.instance : abc_.instanceAt(static_cast<uint32_t>(site.classIndex));
       if (instance && abc_.nameOf(instance->name) == object.text) lists[0] = &site.klass->traits;
     }
   } else if (object.is(OperandKind::Call) && slotId == 1) {
@@ -173,7 +174,7 @@ bool Decompiler::decompileMethod(uint32_t method, Function& fn, int32_t script, 
       return true;
     }
   }
-  keepListing(method, fn, *body, *code, reason);
+  keepListing(method, fn, *code, reason);
   return true;
 }
 
@@ -210,7 +211,7 @@ bool Decompiler::evaluateBody(const MethodSite& shared, Function& fn, OperandPtr
   return false;
 }
 
-void Decompiler::keepListing(uint32_t method, Function& fn, const MethodBody&, const OperationSet& code,
+void Decompiler::keepListing(uint32_t method, Function& fn, const OperationSet& code,
                              const String& reason) {
   ++fallbackCount_;
   String what = String::format(u"method %u", method);

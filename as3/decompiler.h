@@ -21,7 +21,6 @@ namespace orvex::as3 {
 
 class AbcFile;
 class Context;
-class MethodBody;
 class OperationSet;
 struct MethodSite;
 
@@ -72,7 +71,7 @@ class Decompiler {
   // Evaluates the body into fn.body; false with the reason when it cannot.
   bool evaluateBody(const MethodSite& site, Function& fn, OperandPtr receiver, uint32_t paramCount, String& reason);
   // Replaces fn.body by the comment and the listing, and warns.
-  void keepListing(uint32_t method, Function& fn, const MethodBody& body, const OperationSet& code,
+  void keepListing(uint32_t method, Function& fn, const OperationSet& code,
                    const String& reason);
 
   const AbcFile& abc_;

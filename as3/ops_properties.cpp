@@ -142,7 +142,8 @@ class OpFindProperty : public Operation {
 // callproperty, callproplex, callpropvoid, callsuper, callsupervoid.
 class OpCallProperty : public Operation {
  public:
-  OpCallProperty(uint8_t opcode, bool super, bool statement) : Operation(opcode), super_(super), statement_(statement) {}
+  OpCallProperty(uint8_t opcode, bool super, bool statement)
+      : Operation(opcode), super_(super), statement_(statement) {}
   bool execute(Context& c) const override {
     std::vector<OperandPtr> arguments = popList(c, static_cast<uint32_t>(b));
     auto call = std::make_unique<CallNode>();

@@ -124,10 +124,11 @@ bool branchForward(Context& c, OperandPtr taken, int32_t T) {
   ifStmt->begin = k;
   ifStmt->end = E;
   Statement* ifRaw = c.append(std::move(ifStmt));
-  c.evaluation().start(c.subContext(ifRaw, k + 1, E),
-                       [taken = std::move(taken), ifRaw, T, E](Context& parent, std::unique_ptr<Context> thenPart) mutable {
-                         afterThenPart(parent, std::move(thenPart), std::move(taken), ifRaw, T, E);
-                       });
+  c.evaluation().start(
+      c.subContext(ifRaw, k + 1, E),
+      [taken = std::move(taken), ifRaw, T, E](Context& parent, std::unique_ptr<Context> thenPart) mutable {
+        afterThenPart(parent, std::move(thenPart), std::move(taken), ifRaw, T, E);
+      });
   return true;
 }
 

@@ -78,7 +78,8 @@ void nextCatch(Context& c, std::unique_ptr<TryState> state) {
       std::min(i + 1 < state->handlers.size() ? state->handlers[i + 1].start : state->T, c.rangeEnd);
   OperandPtr variable = record.varName ? c.owner().typeOperand(record.varName) : nullptr;
   if (!variable) variable = makeIdentifier(u"__e", NameRole::LocalName);
-  StatementPtr catchStmt = makeCatch(std::move(variable), record.excType ? c.owner().typeOperand(record.excType) : nullptr);
+  OperandPtr type = record.excType ? c.owner().typeOperand(record.excType) : nullptr;
+  StatementPtr catchStmt = makeCatch(std::move(variable), std::move(type));
   catchStmt->begin = handler.start;
   catchStmt->end = end;
   Statement* catchRaw = c.append(std::move(catchStmt));

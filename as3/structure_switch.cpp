@@ -114,9 +114,9 @@ bool evaluateLookupSwitch(Context& c, const OpLookupSwitch& sw) {
   }
   c.evaluation().spend(static_cast<int64_t>(steps.size()));
   auto sameSide = [&steps](bool right) {
+    auto side = [right](const Step& step) { return right ? step.right : step.left; };
     size_t same = 1;
-    while (same < steps.size() && (right ? steps[same].right : steps[same].left)->equals(*(right ? steps[0].right : steps[0].left)))
-      ++same;
+    while (same < steps.size() && side(steps[same])->equals(*side(steps[0]))) ++same;
     return same;
   };
   bool subjectRight = false;

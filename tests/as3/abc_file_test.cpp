@@ -195,7 +195,8 @@ TEST(AbcFileRead, MalformedBlocksFail) {
 
 TEST(AbcFileRead, EveryCutOfAValidBlockFailsCleanly) {
   AbcBuilder b;
-  const uint32_t method = b.methodWithCode("getlocal_0; pushscope; findpropstrict f; pushstring \"s\"; callpropvoid f 1");
+  const uint32_t method =
+      b.methodWithCode("getlocal_0; pushscope; findpropstrict f; pushstring \"s\"; callpropvoid f 1");
   b.addClass({.name = b.qname("A"), .superName = 0, .flags = 0, .protectedNs = 0, .interfaces = {}, .iinit = method,
               .traits = {}},
              {.cinit = method, .traits = {}});

@@ -54,7 +54,8 @@ TEST(DoAbcTag, ABlockThatCannotBeReadIsAWarning) {
   EXPECT_EQ(import.converter.abcBlocks().size(), 1u);
   ASSERT_EQ(import.document.warnings.count(), 1u);
   EXPECT_EQ(import.document.warnings.texts()[0].toUtf8(),
-            "DoABC tag \"broken\": the ABC block could not be read (the method bodies, at byte 22); its code is left out");
+            "DoABC tag \"broken\": the ABC block could not be read (the method bodies, at byte 22); its code is "
+            "left out");
   EXPECT_EQ(import.document.backgroundColor.red, 10);
 }
 

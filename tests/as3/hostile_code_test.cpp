@@ -205,7 +205,8 @@ TEST(HostileCode, RandomBodiesTerminate) {
       }
     }
     for (int e = static_cast<int>(random() % 3); e > 0; --e)
-      exceptions.push_back({static_cast<uint32_t>(random() % code.size()), static_cast<uint32_t>(random() % code.size()),
+      exceptions.push_back({static_cast<uint32_t>(random() % code.size()),
+                            static_cast<uint32_t>(random() % code.size()),
                             static_cast<uint32_t>(random() % (code.size() + 4)), 0, 0});
     const uint32_t method = b.method({.paramTypes = {0, 0}, .returnType = 0, .name = 0, .flags = 0, .options = {},
                                       .paramNames = {}});

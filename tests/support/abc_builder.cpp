@@ -188,7 +188,8 @@ Bytes AbcBuilder::assemble(std::string_view text, std::vector<Exception>* except
       continue;
     }
     if (head == ".bytes") {
-      for (size_t i = 1; i < tokens.size(); ++i) code.push_back(static_cast<uint8_t>(std::stoul(tokens[i], nullptr, 16)));
+      for (size_t i = 1; i < tokens.size(); ++i)
+        code.push_back(static_cast<uint8_t>(std::stoul(tokens[i], nullptr, 16)));
       continue;
     }
     static const std::map<std::string, int> kOpcodes = [] {

@@ -142,7 +142,8 @@ Bytes generatedAbcBlock(size_t size) {
     const uint32_t method = b.method({.paramTypes = {0, 0}, .returnType = 0, .name = 0, .flags = 0, .options = {},
                                       .paramNames = {}});
     b.body({.method = method, .maxStack = 8, .localCount = 8, .initScopeDepth = 0, .maxScopeDepth = 8,
-            .code = codes[t], .exceptions = exceptions[t], .traits = t == 5 ? std::vector{slot} : std::vector<AbcBuilder::Trait>{}});
+            .code = codes[t], .exceptions = exceptions[t],
+            .traits = t == 5 ? std::vector{slot} : std::vector<AbcBuilder::Trait>{}});
     total += codes[t].size();
   }
   return b.build();
