@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "as3/abc_block.h"
 #include "model/movie_clip.h"
 #include "model/scene.h"
 #include "resources/string_ids.h"
@@ -259,6 +260,8 @@ bool SwfConverter::spendPlaybackBudget(uint64_t units) {
   playbackBudget_ -= units;
   return true;
 }
+
+void SwfConverter::addAbcBlock(std::unique_ptr<as3::AbcBlock> block) { abcBlocks_.push_back(std::move(block)); }
 
 bool SwfConverter::readRestOfTag(std::vector<uint8_t>& out) { return readBytes(out, remaining()); }
 

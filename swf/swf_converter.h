@@ -23,6 +23,9 @@
 
 namespace orvex {
 
+namespace as3 {
+struct AbcBlock;
+}
 class SwfPlayList;
 
 // The start and end shapes of a morph shape, with parallel style lists.
@@ -73,6 +76,11 @@ class SwfConverter : public SwfReader {
 
   // The JPEGTables tag's data, for the JPEG decoders; empty when none.
   std::vector<uint8_t>& jpegTables() { return jpegTables_; }
+
+  // The ActionScript 3 blocks of the movie in tag order, kept for the class
+  // files made after the last tag.
+  void addAbcBlock(std::unique_ptr<as3::AbcBlock> block);
+  const std::vector<std::unique_ptr<as3::AbcBlock>>& abcBlocks() const { return abcBlocks_; }
 
   // Reads the rest of the current tag into `out`, growing it only as data
   // arrives. A short read records 0xE0000FA6 and returns false.
@@ -128,6 +136,7 @@ class SwfConverter : public SwfReader {
   std::map<LibraryNumber, std::unique_ptr<MorphPair>> morphs_;
   GlyphSymbolCache glyphSymbols_;
   uint64_t playbackBudget_ = uint64_t{1} << 22;
+  std::vector<std::unique_ptr<as3::AbcBlock>> abcBlocks_;
 };
 
 }  // namespace orvex

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "swf/encoded_integer.h"
 #include "swf/lzma_input_stream.h"
 #include "swf/zlib_input_stream.h"
 
@@ -317,17 +318,7 @@ bool SwfReader::readBytes(std::vector<uint8_t>& out, uint32_t length) {
 }
 
 uint32_t SwfReader::readEncoded(bool full32) {
-  uint32_t result = 0;
-  for (int i = 0; i < 5; ++i) {
-    const uint32_t b = readBits(8);
-    if (i < 4) {
-      result |= (b & 0x7F) << (7 * i);
-    } else {
-      result |= full32 ? b << 28 : (b & 0x03) << 28;
-    }
-    if (!(b & 0x80)) break;
-  }
-  return result;
+  return decodeEncodedInteger([this] { return readBits(8); }, full32);
 }
 
 uint32_t SwfReader::readU30() { return readEncoded(false); }

@@ -50,6 +50,7 @@ enum TagCode : uint16_t {
   kTagEnableDebugger2 = 64,
   kTagFileAttributes = 69,
   kTagPlaceObject3 = 70,
+  kTagDoAbcDefine = 72,
   kTagDefineFont3 = 75,
   kTagSymbolClass = 76,
   kTagMetadata = 77,

@@ -63,7 +63,7 @@ bool defineButtonCxform(SwfConverter& converter, SwfPlayList& playList, uint8_t 
 // Scripts.
 bool doAction(SwfConverter& converter, SwfPlayList& playList, uint8_t variant);      // 12
 bool doInitAction(SwfConverter& converter, SwfPlayList& playList, uint8_t variant);  // 59
-bool doAbc(SwfConverter& converter, SwfPlayList& playList, uint8_t variant);         // 82
+bool doAbc(SwfConverter& converter, SwfPlayList& playList, uint8_t variant);         // 72, 82: 0, 1
 
 }  // namespace tags
 }  // namespace orvex

@@ -82,7 +82,8 @@ constexpr std::array<TagEntry, kTableSize> makeTable() {
 
   set(kTagDoAction, tags::doAction);
   set(kTagDoInitAction, nullptr);  // tags::doInitAction
-  set(kTagDoAbc, nullptr);         // tags::doAbc
+  set(kTagDoAbcDefine, tags::doAbc, 0);
+  set(kTagDoAbc, tags::doAbc, 1);
   return t;
 }
 

@@ -1,0 +1,232 @@
+#include "as3/context.h"
+
+#include <algorithm>
+
+#include "as3/abc_file.h"
+#include "as3/decompiler.h"
+#include "as3/evaluation.h"
+
+namespace orvex::as3 {
+
+namespace {
+
+bool allDigits(std::u16string_view text) {
+  for (char16_t c : text)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+}  // namespace
+
+bool isBuiltinName(const Operand& operand) {
+  if (!operand.is(OperandKind::Identifier)) return false;
+  const std::u16string_view text = operand.text.view();
+  static constexpr std::u16string_view kNames[] = {u"this",  u"_global",   u"_root",   u"_accProps",
+                                                   u"super", u"arguments", u"_parent", u"__e"};
+  for (std::u16string_view name : kNames)
+    if (text == name) return true;
+  if (text.size() > 6 && text.starts_with(u"_level")) return allDigits(text.substr(6));
+  if (text.starts_with(u"__prop")) return allDigits(text.substr(6));
+  return false;
+}
+
+Context::Context(const MethodSite& site, Statement* block, int32_t rangeBegin, int32_t rangeEnd)
+    : block(block), rangeBegin(rangeBegin), rangeEnd(rangeEnd), next(rangeBegin), current(rangeBegin), site_(&site) {}
+
+Context::~Context() = default;
+
+std::unique_ptr<Context> Context::subContext(Statement* target, int32_t from, int32_t to) const {
+  auto sub = std::make_unique<Context>(*site_, target, from, to);
+  Evaluation& e = evaluation();
+  auto copy = [&e](const Operand* op) {
+    if (!op) return OperandPtr();
+    OperandPtr c = op->clone();
+    e.spendCopy(*c);
+    return c;
+  };
+  sub->registers = registers;
+  sub->scopes.reserve(scopes.size());
+  for (const OperandPtr& op : scopes) sub->scopes.push_back(copy(op.get()));
+  sub->below_ = this;
+  sub->shared_ = depth();
+  e.spend(static_cast<int64_t>(registers.size() / 4 + scopes.size()) + 1);
+  return sub;
+}
+
+const Operand& Context::sharedEntry(size_t index) const {
+  const Context* c = this;
+  while (index < c->shared_) c = c->below_;
+  return *c->stack_[index - c->shared_];
+}
+
+template <class Visit>
+bool Context::anyShared(Visit visit) const {
+  size_t limit = shared_;
+  for (const Context* c = below_; c && limit > 0; c = c->below_) {
+    for (size_t i = limit; i-- > c->shared_;)
+      if (visit(*c->stack_[i - c->shared_])) return true;
+    limit = std::min(limit, c->shared_);
+  }
+  return false;
+}
+
+void Context::ownSharedEntries() {
+  std::vector<OperandPtr> owned;
+  owned.reserve(depth());
+  for (size_t i = 0; i < shared_; ++i) owned.push_back(sharedEntry(i).clone());
+  for (OperandPtr& entry : stack_) owned.push_back(std::move(entry));
+  stack_ = std::move(owned);
+  evaluation().spend(static_cast<int64_t>(shared_));
+  shared_ = 0;
+  below_ = nullptr;
+}
+
+void Context::push(OperandPtr operand) {
+  if (!operand) operand = makeUndefined();
+  if (operand->position == -1) operand->position = current;
+  stack_.push_back(std::move(operand));
+}
+
+OperandPtr Context::pop() {
+  if (!stack_.empty()) {
+    OperandPtr top = std::move(stack_.back());
+    stack_.pop_back();
+    return top;
+  }
+  if (shared_ == 0) return makeUndefined();
+  OperandPtr copy = sharedEntry(shared_ - 1).clone();
+  --shared_;
+  evaluation().spendCopy(*copy);
+  return copy;
+}
+
+Statement* Context::append(StatementPtr statement) {
+  statement->setInstruction(current);
+  Statement* added = block->appendChild(std::move(statement));
+  evaluation().noteStatement(block, *added);
+  return added;
+}
+
+void Context::hoist(OperandPtr expression) {
+  OperandPtr t = newTemporary();
+  append(makeAssign(std::move(expression), t->clone()));
+  push(std::move(t));
+}
+
+OperandPtr Context::newTemporary() { return owner().newTemporary(); }
+
+Statement* Context::firstStatementFrom(int32_t position) const {
+  Statement* found = nullptr;
+  int64_t steps = 0;
+  for (Statement* s = block->lastChild(); s && s->begin >= position; s = s->previous()) {
+    found = s;
+    ++steps;
+  }
+  evaluation().spend(steps);
+  return found;
+}
+
+Register* Context::reg(uint32_t index) {
+  if (index >= kMaxRegisters) return nullptr;
+  if (index >= registers.size()) registers.resize(index + 1);
+  return &registers[index];
+}
+
+OperandPtr Context::registerValue(uint32_t index) {
+  Register* r = index < registers.size() ? &registers[index] : nullptr;
+  if (!r || !r->value()) return makeUndefined();
+  return r->value()->clone();
+}
+
+OperandPtr Context::variableOf(uint32_t index) {
+  Register* r = reg(index);
+  if (!r) return newTemporary();
+  if (!r->variable()) r->setVariable(newTemporary());
+  return r->variable()->clone();
+}
+
+void Context::spill(const Operand& variable) {
+  evaluation().spend(static_cast<int64_t>(depth()));
+  auto spilled = [this, &variable](const Operand& entry) {
+    return entry.position >= rangeBegin && entry.position < rangeEnd && entry.equals(variable);
+  };
+  if (shared_ > 0 && anyShared(spilled)) ownSharedEntries();
+  for (OperandPtr& entry : stack_) {
+    if (!entry || !spilled(*entry)) continue;
+    const int32_t position = entry->position;
+    OperandPtr t = newTemporary();
+    t->position = position;
+    OperandPtr old = std::move(entry);
+    entry = t->clone();
+    StatementPtr assignment = makeAssign(std::move(old), std::move(t));
+    assignment->begin = position;
+    assignment->end = position + 1;
+    Statement* added = block->insertBefore(std::move(assignment), firstStatementFrom(position));
+    evaluation().noteStatement(block, *added);
+  }
+}
+
+void Context::assign(OperandPtr target, OperandPtr value) {
+  spill(*target);
+  append(makeAssign(std::move(value), std::move(target)));
+}
+
+OperandPtr Context::buildMultiname(uint32_t index, bool super, OperandPtr object) {
+  const MultinameInfo info = abc().multinameAt(index);
+  auto name = std::make_unique<Multiname>();
+  auto nameOperand = [this](uint32_t string) {
+    return makeIdentifier(string == 0 ? String(u"*") : abc().stringAt(string), NameRole::PropertyName);
+  };
+  switch (info.kind) {
+    case kQNameA:
+    case kMultinameA: name->flags = Multiname::kAttribute; break;
+    case kRTQNameL:
+    case kMultinameL: name->flags = Multiname::kRuntimeName; break;
+    case kRTQNameLA:
+    case kMultinameLA: name->flags = Multiname::kRuntimeName | Multiname::kAttribute; break;
+    default: break;
+  }
+  switch (info.kind) {
+    case kQName:
+    case kQNameA:
+      name->ns = makeCall(u"%ns", makeUnsignedInteger(info.a));
+      name->name = nameOperand(info.b);
+      break;
+    case kMultiname:
+    case kMultinameA:
+      if (info.a != 0) name->ns = makeCall(u"%nss", makeUnsignedInteger(info.a));
+      name->name = nameOperand(info.b);
+      break;
+    case kRTQName:
+    case kRTQNameA:
+      name->ns = pop();
+      name->name = nameOperand(info.b);
+      break;
+    case kRTQNameL:
+    case kRTQNameLA:
+      name->name = pop();
+      name->ns = pop();
+      break;
+    case kMultinameL:
+    case kMultinameLA:
+      if (info.a != 0) name->ns = makeCall(u"%nss", makeUnsignedInteger(info.a));
+      name->name = pop();
+      break;
+    default:
+      name->typeArguments = std::make_unique<OperandList>();
+      name->name = pop();
+      break;
+  }
+  if (!object) object = pop();
+  if (object->is(OperandKind::Undefined) || (object->mark & kScopeMark)) object.reset();
+  if (super) object = makeIdentifier(u"super", NameRole::BuiltinName);
+  name->object = std::move(object);
+  // A namespace converted on the stack is the namespace itself.
+  if (name->ns && (name->ns->isOperator(OperatorCode::Cast) || name->ns->isOperator(OperatorCode::Coerce))) {
+    OperandPtr inner = std::move(name->ns->operatorNode()->b);
+    name->ns = inner ? std::move(inner) : makeUndefined();
+  }
+  return makeMultinameRef(std::move(name));
+}
+
+}  // namespace orvex::as3
