@@ -72,10 +72,10 @@ constexpr std::array<TagEntry, kTableSize> makeTable() {
   set(kTagDefineVideoStream, tags::defineVideoStream);
   set(kTagVideoFrame, tags::videoFrame);
 
-  set(kTagDefineButton, nullptr, 1);      // tags::defineButton
-  set(kTagDefineButton2, nullptr, 2);     // tags::defineButton
-  set(kTagDefineButtonSound, nullptr);    // tags::defineButtonSound
-  set(kTagDefineButtonCxform, nullptr);   // tags::defineButtonCxform
+  set(kTagDefineButton, tags::defineButton, 1);
+  set(kTagDefineButton2, tags::defineButton, 2);
+  set(kTagDefineButtonSound, tags::defineButtonSound);
+  set(kTagDefineButtonCxform, tags::defineButtonCxform);
 
   set(kTagDoAction, tags::doAction);
   set(kTagDoInitAction, nullptr);  // tags::doInitAction
