@@ -78,7 +78,7 @@ constexpr std::array<TagEntry, kTableSize> makeTable() {
   set(kTagDefineButtonCxform, tags::defineButtonCxform);
 
   set(kTagDoAction, tags::doAction);
-  set(kTagDoInitAction, nullptr);  // tags::doInitAction
+  set(kTagDoInitAction, tags::doInitAction);
   set(kTagDoAbc, nullptr);         // tags::doAbc
   return t;
 }
