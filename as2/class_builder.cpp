@@ -300,6 +300,47 @@ void instanceMember(ClassTable& table, const PathParts& p, const Operand& value)
   addMethod(*cls, p.member, f, 0);
 }
 
+// The name accessed by a call of super.__get__NAME or super.__set__NAME,
+// or empty.
+std::u16string_view superAccessor(const Operand* callee, std::u16string_view kind) {
+  if (!isName(callee)) return {};
+  std::u16string_view text = callee->text.view();
+  constexpr std::u16string_view kSuper = u"super.";
+  if (!text.starts_with(kSuper) || !text.substr(kSuper.size()).starts_with(kind)) return {};
+  return text.substr(kSuper.size() + kind.size());
+}
+
+// The compiler reaches the superclass's properties through their accessor
+// methods: super.__get__x() reads super.x, super.__set__x(v) is super.x = v.
+// `body` is a function body: nothing follows it in order.
+void readSuperAccessors(Statement& body) {
+  std::vector<Operand*> calls;
+  for (Statement* s = body.firstChild(); s; s = s->nextInOrder()) {
+    if (s->is(StatementKind::CallStmt) && s->call() && s->call()->arguments.size() == 1 && s->call()->arguments[0]) {
+      const std::u16string_view name = superAccessor(s->call()->callee.get(), u"__set__");
+      if (!name.empty()) {
+        StatementPtr assign = makeAssign(std::move(s->call()->arguments[0]),
+                                         makeIdentifier(String(u"super.") + name, NameRole::PropertyName));
+        assign->begin = s->begin;
+        assign->end = s->end;
+        Statement* parent = s->parent();
+        Statement* made = parent->insertBefore(std::move(assign), s);
+        parent->removeChild(s);
+        s = made;
+      }
+    }
+    calls.clear();
+    s->collect(maskOf(OperandKind::Call), calls);
+    // Inner calls come later in pre-order: replace them first.
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
+      const CallNode* call = (*it)->call();
+      if (!call || !call->arguments.empty()) continue;
+      const std::u16string_view name = superAccessor(call->callee.get(), u"__get__");
+      if (!name.empty()) (*it)->moveFrom(makeIdentifier(String(u"super.") + name, NameRole::PropertyName));
+    }
+  }
+}
+
 // Instance variables, static variables, instance methods (the
 // constructor first, as it was added), static methods; order kept
 // within each group.
@@ -344,7 +385,12 @@ bool buildClasses(const Statement& initClip, std::vector<std::unique_ptr<ActionS
         break;
     }
   }
-  table.forEach(regroup);
+  table.forEach([](Statement& cls) {
+    for (Statement* m = cls.firstChild(); m; m = m->next())
+      if (m->is(StatementKind::MethodDecl) && m->function() && m->function()->body)
+        readSuperAccessors(*m->function()->body);
+    regroup(cls);
+  });
   table.finish();
   return true;
 }

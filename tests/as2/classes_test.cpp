@@ -78,6 +78,13 @@ TEST(Classes, APackagesInitClipBecomesAClassFile) {
   assignFunction(code, "_global.a.b.Cls.prototype.m", {}, traceOf("m"));
   assignFunction(code, "_global.a.b.Cls.prototype.__get__x", {}, getter);
   pathOf(code, "_global.a.b.Cls.s").push({num(5)}).op(C::SetMember);
+  // A setter that sets the superclass's property: super.__set__y(v); the
+  // compiler's own return of the getter's value ends it.
+  Actions setter;
+  setter.push({str("v")}).op(C::GetVariable).push({num(1), str("super")}).op(C::GetVariable);
+  setter.push({str("__set__y")}).op(C::CallMethod).op(C::Pop);
+  setter.push({num(0), str("this")}).op(C::GetVariable).push({str("__get__y")}).op(C::CallMethod).op(C::Return);
+  assignFunction(code, "_global.a.b.Cls.prototype.__set__y", {"v"}, setter);
   // A constructor that only calls super() is left out.
   Actions superOnly;
   superOnly.push({num(0), str("super")}).op(C::CallFunction).op(C::Pop);
@@ -90,7 +97,8 @@ TEST(Classes, APackagesInitClipBecomesAClassFile) {
             (std::map<std::string, std::string>{
                 {"a.b/Cls",
                  "dynamic class a.b.Cls {\r\n\tstatic var s = 5;\r\n\tfunction Cls(n) {\r\n\t\tsuper(1);\r\n\t\ttrace(\"made\");"
-                 "\r\n\t}\r\n\tfunction m() {\r\n\t\ttrace(\"m\");\r\n\t}\r\n\tfunction get x() {\r\n\t\treturn 1;\r\n\t}\r\n}"},
+                 "\r\n\t}\r\n\tfunction m() {\r\n\t\ttrace(\"m\");\r\n\t}\r\n\tfunction get x() {\r\n\t\treturn 1;\r\n\t}"
+                 "\r\n\tfunction set y(v) {\r\n\t\tsuper.y = v;\r\n\t}\r\n}"},
                 {"a.b/Plain", "dynamic class a.b.Plain {\r\n}"}}));
   EXPECT_TRUE(import.document.warnings.summary().empty());
   // The unused "__Packages" clip itself is gone.
