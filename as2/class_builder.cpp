@@ -1,6 +1,7 @@
 #include "as2/class_builder.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -21,45 +22,52 @@ String withoutGlobal(const String& text) {
 bool isName(const Operand* op) { return op && op->is(OperandKind::Identifier); }
 
 // The facts of one init clip: what each temporary holds, and the global
-// paths assigned, in the order met.
+// paths assigned, in the order met. Values are shared, not copied: a
+// temporary may be read any number of times.
+using Value = std::shared_ptr<const Operand>;
+
 class Collector {
  public:
   bool collect(const Statement& initClip, String& problem);
-  const std::vector<std::pair<String, OperandPtr>>& paths() const { return paths_; }
+  const std::vector<std::pair<String, Value>>& paths() const { return paths_; }
 
  private:
-  OperandPtr resolve(const Operand& op);
-  bool visit(const Statement& s, String& problem);
+  // Class plumbing nests a few levels deep; hostile code may nest without
+  // end, and the walks below recurse.
+  static constexpr int kMaxDepth = 200;
+  Value resolve(const Operand& op, int depth = 0);
+  bool visit(const Statement& s, String& problem, int depth = 0);
 
-  std::map<int32_t, OperandPtr> temporaries_;
-  std::vector<std::pair<String, OperandPtr>> paths_;
+  std::map<int32_t, Value> temporaries_;
+  std::vector<std::pair<String, Value>> paths_;
 };
 
 // A temporary becomes what was last assigned to it; a name loses its
 // "_global." prefix; a member access of names becomes one dotted name.
 // Resolving records the paths that assignments inside it assign.
-OperandPtr Collector::resolve(const Operand& op) {
+Value Collector::resolve(const Operand& op, int depth) {
+  if (depth > kMaxDepth) return op.clone();
   if (op.is(OperandKind::Temporary)) {
     auto it = temporaries_.find(op.temporaryNumber());
-    return it == temporaries_.end() ? makeUndefined() : it->second->clone();  // stored values are resolved
+    return it == temporaries_.end() ? Value(makeUndefined()) : it->second;  // stored values are resolved
   }
   if (op.is(OperandKind::Identifier)) return makeIdentifier(withoutGlobal(op.text), NameRole::PropertyName);
   // An assignment inside an expression, (path = value).prototype: the
   // path is assigned first and the expression stands for it.
   if (op.isOperator(OperatorCode::Assign) && op.operatorNode()->a && op.operatorNode()->b) {
-    OperandPtr value = resolve(*op.operatorNode()->b);
+    Value value = resolve(*op.operatorNode()->b, depth + 1);
     if (op.operatorNode()->a->is(OperandKind::Temporary)) {
-      temporaries_[op.operatorNode()->a->temporaryNumber()] = value->clone();
+      temporaries_[op.operatorNode()->a->temporaryNumber()] = value;
       return value;
     }
-    OperandPtr target = resolve(*op.operatorNode()->a);
+    Value target = resolve(*op.operatorNode()->a, depth + 1);
     if (!isName(target.get())) return op.clone();
     paths_.emplace_back(target->text, std::move(value));
     return target;
   }
   if (op.isOperator(OperatorCode::Member) && op.operatorNode()->a && op.operatorNode()->b) {
-    OperandPtr left = resolve(*op.operatorNode()->a);
-    OperandPtr right = resolve(*op.operatorNode()->b);
+    Value left = resolve(*op.operatorNode()->a, depth + 1);
+    Value right = resolve(*op.operatorNode()->b, depth + 1);
     if (isName(left.get()) && isName(right.get()))
       return makeIdentifier(withoutGlobal(left->text + u"." + right->text), NameRole::PropertyName);
   }
@@ -72,24 +80,28 @@ bool Collector::collect(const Statement& initClip, String& problem) {
   return true;
 }
 
-bool Collector::visit(const Statement& s, String& problem) {
+bool Collector::visit(const Statement& s, String& problem, int depth) {
   using K = StatementKind;
+  if (depth > kMaxDepth) {
+    problem = u"the code is nested too deeply";
+    return false;
+  }
   switch (s.kind()) {
     case K::VarDecl:
       if (!s.name() || !s.name()->is(OperandKind::Temporary)) break;
-      temporaries_[s.name()->temporaryNumber()] = s.value() ? resolve(*s.value()) : makeUndefined();
+      temporaries_[s.name()->temporaryNumber()] = s.value() ? resolve(*s.value()) : Value(makeUndefined());
       return true;
     case K::Assign: {
       if (!s.value() || !s.target()) break;
-      OperandPtr value = resolve(*s.value());
+      Value value = resolve(*s.value());
       if (s.target()->is(OperandKind::Temporary)) {
         temporaries_[s.target()->temporaryNumber()] = std::move(value);
         return true;
       }
-      OperandPtr target = resolve(*s.target());
+      Value target = resolve(*s.target());
       if (!isName(target.get())) break;
       // The value was stored in a temporary too: it now stands for the path.
-      if (s.value()->is(OperandKind::Temporary)) temporaries_[s.value()->temporaryNumber()] = target->clone();
+      if (s.value()->is(OperandKind::Temporary)) temporaries_[s.value()->temporaryNumber()] = target;
       paths_.emplace_back(target->text, std::move(value));
       return true;
     }
@@ -99,7 +111,7 @@ bool Collector::visit(const Statement& s, String& problem) {
       if (!c || !c->isOperator(OperatorCode::Not) || !c->operatorNode()->a) break;
       if (!isName(resolve(*c->operatorNode()->a).get())) break;
       for (const Statement* child = s.firstChild(); child; child = child->next())
-        if (!visit(*child, problem)) return false;
+        if (!visit(*child, problem, depth + 1)) return false;
       return true;
     }
     case K::CallStmt: {
@@ -108,8 +120,8 @@ bool Collector::visit(const Statement& s, String& problem) {
       if (!extends && !implements) return true;  // other calls change no class
       const auto& args = s.call()->arguments;
       if (args.size() < 2 || !args[0] || !args[1]) break;
-      OperandPtr owner = resolve(*args[0]);
-      OperandPtr value = resolve(*args[1]);
+      Value owner = resolve(*args[0]);
+      Value value = resolve(*args[1]);
       if (!isName(owner.get()) || (implements && !value->is(OperandKind::ArrayLiteral))) break;
       paths_.emplace_back(owner->text + (extends ? u".extends" : u".implements"), std::move(value));
       return true;
@@ -119,13 +131,12 @@ bool Collector::visit(const Statement& s, String& problem) {
       break;
     case K::Block:
       for (const Statement* child = s.firstChild(); child; child = child->next())
-        if (!visit(*child, problem)) return false;
+        if (!visit(*child, problem, depth + 1)) return false;
       return true;
     default:
       break;
   }
-  problem = String::format(u"a statement of kind %d at offset %d is not class plumbing", static_cast<int32_t>(s.kind()),
-                           s.begin);
+  problem = String::format(u"a statement of kind %d is not class plumbing", static_cast<int32_t>(s.kind()));
   return false;
 }
 

@@ -136,6 +136,28 @@ std::vector<std::string> scriptsOf(const Import& import, LibraryNumber number) {
   return out;
 }
 
+TEST(Classes, GuardsNestedWithoutEndBuildNothingAndKeepTheCode) {
+  // if (!a) { if (!a) { ... } } far deeper than any compiled class.
+  Actions code;
+  std::vector<Actions::Label> ends;
+  for (int i = 0; i < 400; ++i) {
+    code.push({str("a")}).op(C::GetVariable).op(C::Not).op(C::Not);
+    ends.push_back(code.ifForward());
+  }
+  for (auto it = ends.rbegin(); it != ends.rend(); ++it) code.land(*it);
+  SwfWriter tags = initClipMovie(1, "__Packages.deep", code);
+  SwfWriter place;
+  place.u8(0x02).u16(1).u16(1);
+  tags.tag(kTagPlaceObject2, place).tag(kTagShowFrame, Bytes()).endTag();
+  Import import(tags);
+  ASSERT_TRUE(import.run());
+  EXPECT_TRUE(import.document.scriptFiles.empty());
+  EXPECT_EQ(scriptsOf(import, 1).size(), 1u);
+  const auto warnings = import.document.warnings.summary();
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.back().toUtf8().find("nested too deeply"), std::string::npos) << warnings.back().toUtf8();
+}
+
 TEST(InitClips, RegisterClassBindsTheSymbolAndOtherCodeStays) {
   // Object.registerClass("thing", pkg.Thing); then other code.
   Actions code;
