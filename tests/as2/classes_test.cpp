@@ -60,6 +60,13 @@ SwfWriter initClipMovie(uint16_t id, std::string_view linkage, const Actions& co
   return tags;
 }
 
+// Places sprite 1, so that its "__Packages" clip is kept, and ends the movie.
+const SwfWriter& placeAndEnd(SwfWriter& tags) {
+  SwfWriter place;
+  place.u8(0x02).u16(1).u16(1);
+  return tags.tag(kTagPlaceObject2, place).tag(kTagShowFrame, Bytes()).endTag();
+}
+
 // Class files by "package/name", printed.
 std::map<std::string, std::string> classFiles(const Document& document) {
   std::map<std::string, std::string> out;
@@ -146,10 +153,7 @@ TEST(Classes, GuardsNestedWithoutEndBuildNothingAndKeepTheCode) {
   }
   for (auto it = ends.rbegin(); it != ends.rend(); ++it) code.land(*it);
   SwfWriter tags = initClipMovie(1, "__Packages.deep", code);
-  SwfWriter place;
-  place.u8(0x02).u16(1).u16(1);
-  tags.tag(kTagPlaceObject2, place).tag(kTagShowFrame, Bytes()).endTag();
-  Import import(tags);
+  Import import(placeAndEnd(tags));
   ASSERT_TRUE(import.run());
   EXPECT_TRUE(import.document.scriptFiles.empty());
   EXPECT_EQ(scriptsOf(import, 1).size(), 1u);
@@ -188,11 +192,7 @@ TEST(InitClips, CodeThatIsNotAClassStaysAsAFrameScriptWithAWarning) {
   body.push_back(0);
   orphan.u16(77).bytes(body);
   tags.tag(kTagDoInitAction, orphan);
-  // Keep the clip: place it.
-  SwfWriter place;
-  place.u8(0x02).u16(1).u16(1);
-  tags.tag(kTagPlaceObject2, place).tag(kTagShowFrame, Bytes()).endTag();
-  Import import(tags);
+  Import import(placeAndEnd(tags));
   ASSERT_TRUE(import.run());
   EXPECT_TRUE(import.document.scriptFiles.empty());
   EXPECT_EQ(scriptsOf(import, 1),

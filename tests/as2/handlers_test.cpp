@@ -43,8 +43,9 @@ Button* button(const Import& import, LibraryNumber number) {
 }
 
 // Layer names from the top, each with the element count of its clips.
-std::vector<std::pair<std::string, std::vector<size_t>>> stateLayout(const Timeline& timeline) {
-  std::vector<std::pair<std::string, std::vector<size_t>>> out;
+using Layout = std::vector<std::pair<std::string, std::vector<size_t>>>;
+Layout stateLayout(const Timeline& timeline) {
+  Layout out;
   for (const Layer* layer : allLayers(timeline)) {
     std::vector<size_t> counts;
     for (const auto& clip : layer->clips()) counts.push_back(clip->elements.size());
@@ -71,8 +72,7 @@ TEST(Buttons, RecordsBecomeLayersByDepthAndStatesBecomeFrames) {
   Button* b = button(import, 2);
   ASSERT_TRUE(b);
   EXPECT_EQ(stateLayout(*b->timeline()),
-            (std::vector<std::pair<std::string, std::vector<size_t>>>{
-                {"Layer 4", {0, 0, 0, 1}}, {"Layer 3", {0, 1}}, {"Layer 2", {0, 0, 1}}, {"Layer 1", {2, 0, 0, 1}}}));
+            (Layout{{"Layer 4", {0, 0, 0, 1}}, {"Layer 3", {0, 1}}, {"Layer 2", {0, 0, 1}}, {"Layer 1", {2, 0, 0, 1}}}));
   EXPECT_EQ(b->timeline()->firstLayer()->clipAt(3)->elements[0]->symbolNumber, kNoSymbol);
   EXPECT_EQ(b->actions, nullptr);
   EXPECT_TRUE(import.document.warnings.summary().empty());
@@ -165,8 +165,7 @@ TEST(Buttons, SoundsAndColourTransform) {
   Button* b = button(import, 2);
   ASSERT_TRUE(b);
   EXPECT_EQ(stateLayout(*b->timeline()),
-            (std::vector<std::pair<std::string, std::vector<size_t>>>{
-                {"Event Sound Layer 2", {0, 0, 0, 0}}, {"Event Sound Layer 1", {0, 0, 0, 0}}}));
+            (Layout{{"Event Sound Layer 2", {0, 0, 0, 0}}, {"Event Sound Layer 1", {0, 0, 0, 0}}}));
   const Layer& top = *b->timeline()->firstLayer();
   EXPECT_EQ(top.clipAt(0)->sound, 0u);
   EXPECT_EQ(top.clipAt(1)->sound, 1u);
