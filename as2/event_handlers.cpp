@@ -1,6 +1,7 @@
 #include "as2/event_handlers.h"
 
 #include <array>
+#include <vector>
 
 namespace orvex::as2 {
 namespace {
@@ -50,12 +51,30 @@ struct Outcome {
   }
 };
 
-// One handler: its actions decompiled into an EventHandler under `root`.
+// The handler heads a flag word needs: onClipEvent(...) names one clip
+// event, so a record for several runs its code under one head each; the
+// button events (and a key press) share one on(...) head.
+std::vector<uint32_t> handlerHeads(uint32_t flags) {
+  std::vector<uint32_t> heads;
+  for (uint32_t bit = 1; bit != 0 && bit <= EventFlag::ClipEvents; bit <<= 1)
+    if (flags & bit & EventFlag::ClipEvents) heads.push_back(bit);
+  constexpr uint32_t kButtonEvents = 0x3FC00;  // press to keyPress
+  uint32_t rest = flags & kButtonEvents;
+  if (rest & EventFlag::KeyPress) rest |= flags & (0xFFu << EventFlag::KeyCodeShift);
+  if (rest != 0) heads.push_back(rest);
+  if (heads.empty()) heads.push_back(flags);
+  return heads;
+}
+
+// One record: its actions decompiled into an EventHandler under `root`,
+// copied under each further head the record needs.
 void addHandler(Outcome& outcome, int record, uint32_t flags, std::span<const uint8_t> actions, uint8_t swfVersion,
                 Statement& root) {
-  Statement* handler = root.appendChild(makeEventHandler(flags));
+  const std::vector<uint32_t> heads = handlerHeads(flags);
+  Statement* handler = root.appendChild(makeEventHandler(heads.front()));
   const DecompileResult r = decompileActions(actions, swfVersion, *handler);
   if (!r.complete) outcome.note(record, r.problem);
+  for (size_t i = 1; i < heads.size(); ++i) root.appendChild(handler->clone())->setFlags(heads[i]);
 }
 
 }  // namespace

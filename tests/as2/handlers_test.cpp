@@ -202,7 +202,9 @@ TEST(ClipEvents, FlagWidthFollowsTheVersionAndKeyPressCarriesItsCode) {
   header.version = 5;
   Import five(buildMovie(header, placeWithClipActions(v5)));
   ASSERT_TRUE(five.run());
-  EXPECT_EQ(placedClipActions(five), "onClipEvent(load) {\r\n\tplay();\r\n}");
+  // onClipEvent names one event: a record for two runs under two heads.
+  EXPECT_EQ(placedClipActions(five),
+            "onClipEvent(load) {\r\n\tplay();\r\n}\r\nonClipEvent(enterFrame) {\r\n\tplay();\r\n}");
 
   // SWF 6 and later: 32-bit flags; a key press names its key (1, <Left>)
   // in a byte counted in the record's size.
