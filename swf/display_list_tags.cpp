@@ -3,29 +3,14 @@
 #include <memory>
 #include <vector>
 
+#include "as2/event_handlers.h"
 #include "swf/filter_reader.h"
+#include "swf/frame_script.h"
 #include "swf/swf_converter.h"
 #include "swf/swf_play_list.h"
 #include "swf/tag_handlers.h"
 
 namespace orvex::tags {
-namespace {
-
-// SURFACEFILTERLIST: a count, then FILTER records up to the first with an
-// unknown id.
-std::unique_ptr<FilterList> readFilterList(SwfConverter& c) {
-  auto list = std::make_unique<FilterList>();
-  const uint8_t count = c.readU8();
-  for (uint32_t i = 0; i < count && c.errorCode() == kNoError; ++i) {
-    std::unique_ptr<Filter> filter = readFilter(c);
-    if (!filter) break;
-    list->add(std::move(filter));
-  }
-  return list;
-}
-
-}  // namespace
-
 bool placeObject(SwfConverter& c, SwfPlayList& playList, uint8_t version) {
   auto move = std::make_unique<SwfMove>();
   uint16_t depth = 0;
@@ -67,6 +52,11 @@ bool placeObject(SwfConverter& c, SwfPlayList& playList, uint8_t version) {
         // decompiler reads it.
         auto data = std::make_shared<std::vector<uint8_t>>();
         c.readRestOfTag(*data);
+        move->clipActions = std::make_unique<ActionScript>();
+        const as2::DecompileResult result = as2::decompileClipActions(*data, c.version(), *move->clipActions->root);
+        if (!result.complete)
+          c.warn(String::format(u"clip actions of the instance at depth %d in %s: %s", depth,
+                                framePlace(c, playList), result.problem));
         move->clipActionData = std::move(data);
       }
       break;

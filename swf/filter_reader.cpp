@@ -144,4 +144,15 @@ std::unique_ptr<Filter> readFilter(SwfReader& reader) {
   return nullptr;
 }
 
+std::unique_ptr<FilterList> readFilterList(SwfReader& reader) {
+  auto list = std::make_unique<FilterList>();
+  const uint8_t count = reader.readU8();
+  for (uint32_t i = 0; i < count && reader.errorCode() == kNoError; ++i) {
+    std::unique_ptr<Filter> filter = readFilter(reader);
+    if (!filter) break;
+    list->add(std::move(filter));
+  }
+  return list;
+}
+
 }  // namespace orvex

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "model/filter.h"
+#include "model/filter_list.h"
 #include "swf/swf_reader.h"
 
 namespace orvex {
@@ -12,5 +13,9 @@ namespace orvex {
 // id above 7 (the caller then stops reading the list). A short read records
 // 0xE0000FA6 and still returns the filter, which the caller discards.
 std::unique_ptr<Filter> readFilter(SwfReader& reader);
+
+// FILTERLIST: a count (u8), then FILTER records up to the first with an
+// unknown id.
+std::unique_ptr<FilterList> readFilterList(SwfReader& reader);
 
 }  // namespace orvex

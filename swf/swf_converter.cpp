@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "as2/class_builder.h"
 #include "as3/abc_block.h"
 #include "model/movie_clip.h"
 #include "model/scene.h"
@@ -220,6 +221,7 @@ bool SwfConverter::dispatch(SwfPlayList& playList, uint32_t length, uint16_t cod
 
 void SwfConverter::finishScripts() {
   if (document_.actionScriptVersion >= 3) return;
+  as2::markInterfaces(document_.scriptFiles);
   // ActionScript 2 classes are defined by init clips of the "__Packages"
   // tree; the clips themselves are no content unless something uses them.
   std::vector<LibraryNumber> unused;

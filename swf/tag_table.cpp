@@ -75,13 +75,13 @@ constexpr std::array<TagEntry, kTableSize> makeTable() {
   set(kTagDefineVideoStream, tags::defineVideoStream);
   set(kTagVideoFrame, tags::videoFrame);
 
-  set(kTagDefineButton, nullptr, 1);      // tags::defineButton
-  set(kTagDefineButton2, nullptr, 2);     // tags::defineButton
-  set(kTagDefineButtonSound, nullptr);    // tags::defineButtonSound
-  set(kTagDefineButtonCxform, nullptr);   // tags::defineButtonCxform
+  set(kTagDefineButton, tags::defineButton, 1);
+  set(kTagDefineButton2, tags::defineButton, 2);
+  set(kTagDefineButtonSound, tags::defineButtonSound);
+  set(kTagDefineButtonCxform, tags::defineButtonCxform);
 
   set(kTagDoAction, tags::doAction);
-  set(kTagDoInitAction, nullptr);  // tags::doInitAction
+  set(kTagDoInitAction, tags::doInitAction);
   set(kTagDoAbcDefine, tags::doAbc, 0);
   set(kTagDoAbc, tags::doAbc, 1);
   return t;

@@ -137,17 +137,24 @@ bool XflWriter::writeDocument() {
 bool XflWriter::writeClassFiles() {
   if (document_->scriptFiles.empty()) return true;
   if (!createFolder(scriptFolder())) return false;
-  // Two names that only became equal by being made safe must not overwrite
-  // each other's file.
-  std::set<std::filesystem::path> written;
+  // Two names that only became equal by being made safe, or that differ
+  // only in case (one file on a case-insensitive file system), must not
+  // overwrite each other's file.
+  std::set<std::u16string> written;
+  auto key = [](const std::filesystem::path& path) {
+    std::u16string text = path.u16string();
+    for (char16_t& c : text)
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    return text;
+  };
   for (const auto& script : document_->scriptFiles) {
     const std::filesystem::path folder = packageFolder(scriptFolder(), script->packageName.view());
     if (!createFolder(folder)) return false;
     const std::u16string base = safeFileName(script->className.view());
     std::filesystem::path path = folder / std::filesystem::path(base + u".as");
-    for (int n = 2; written.count(path); ++n)
+    for (int n = 2; written.count(key(path)); ++n)
       path = folder / std::filesystem::path(base + u"_" + String::format(u"%d", n).toStdString() + u".as");
-    written.insert(path);
+    written.insert(key(path));
     FileOutputStream file;
     if (!createFile(path, file)) return false;
     Utf8OutputStream text(file);

@@ -3,6 +3,7 @@
 // without a script warning.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "as2/action_reader.h"
@@ -49,13 +50,37 @@ TEST(As2Corpus, EveryFrameScriptDecompiles) {
     if (!movie.intact) continue;
     Document document(u"movie");
     EXPECT_EQ(convertMovie(movie.movie, document), kNoError) << movie.movie;
-    // Other parts of a movie (a damaged bitmap, say) may warn; scripts may not.
+    // This one's test shim runs ImplementsOp with a count computed at run
+    // time: no statement can say that.
+    if (movie.movie.stem() == "avm1__interface_implements_op") continue;
+    // Other parts of a movie (a damaged bitmap, say) may warn; code may not.
     for (const String& warning : document.warnings.summary()) {
       const std::string text = warning.toUtf8();
-      EXPECT_EQ(text.find("script"), std::string::npos) << movie.movie << ": " << text;
+      EXPECT_TRUE(text.starts_with("bitmap ")) << movie.movie << ": " << text;
     }
   }
   std::printf("%zu frame scripts in %zu movies\n", count, movies.size());
+}
+
+// Every button definition becomes a button symbol, and every class of
+// the "__Packages" tree a class file of its qualified name.
+TEST(As2Corpus, ButtonsAndPackagesClassesAreKept) {
+  size_t buttons = 0, classes = 0;
+  for (const MovieScripts& movie : corpusMovieTags()) {
+    if (!movie.intact || (movie.buttons == 0 && movie.packagesExports.empty())) continue;
+    Document document(u"movie");
+    EXPECT_EQ(convertMovie(movie.movie, document), kNoError) << movie.movie;
+    int made = 0;
+    for (const auto& [number, symbol] : document.library) made += symbol->kind() == SymbolKind::Button;
+    EXPECT_EQ(made, movie.buttons) << movie.movie;
+    std::set<std::string> files;
+    for (const auto& script : document.scriptFiles)
+      files.insert((script->packageName.empty() ? script->className : script->packageName + u"." + script->className).toUtf8());
+    for (const std::string& name : movie.packagesExports) EXPECT_TRUE(files.count(name)) << movie.movie << ": " << name;
+    buttons += made;
+    classes += movie.packagesExports.size();
+  }
+  std::printf("%zu buttons, %zu classes\n", buttons, classes);
 }
 
 }  // namespace

@@ -49,9 +49,27 @@ MovieScripts doActionScripts(const std::filesystem::path& movie) {
       break;
     }
     if (code == 12) scripts.scripts.emplace_back(body.begin() + p, body.begin() + p + length);
+    if (code == 7 || code == 34) ++scripts.buttons;
+    if (code == 56 && length >= 2) {  // ExportAssets: count, then (id, name) pairs
+      size_t q = p + 2;
+      const size_t end = p + length;
+      for (int n = body[p] | body[p + 1] << 8; n > 0 && q + 2 < end; --n) {
+        q += 2;
+        std::string name;
+        while (q < end && body[q] != 0) name.push_back(static_cast<char>(body[q++]));
+        ++q;
+        if (name.starts_with("__Packages.")) scripts.packagesExports.push_back(name.substr(11));
+      }
+    }
     p += length;
   }
   return scripts;
+}
+
+std::vector<MovieScripts> corpusMovieTags() {
+  std::vector<MovieScripts> all;
+  for (const auto& movie : corpusMovies()) all.push_back(doActionScripts(movie));
+  return all;
 }
 
 std::vector<MovieScripts> corpusScripts() {

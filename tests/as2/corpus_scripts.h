@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "tests/support/swf_builder.h"
@@ -17,11 +18,15 @@ struct MovieScripts {
   // on purpose).
   bool intact = false;
   std::vector<Bytes> scripts;  // the DoAction tag bodies, also those in sprites
+  int buttons = 0;             // DefineButton and DefineButton2 tags
+  std::vector<std::string> packagesExports;  // export names that start with "__Packages."
 };
 
 MovieScripts doActionScripts(const std::filesystem::path& movie);
 
 // The corpus movies that have DoAction tags; empty without a corpus.
 std::vector<MovieScripts> corpusScripts();
+// Every corpus movie.
+std::vector<MovieScripts> corpusMovieTags();
 
 }  // namespace orvex::test

@@ -180,6 +180,9 @@ TEST(XflWriter, MetadataAndClassFilesStayInsideTheProject) {
       std::make_unique<ActionScript>(u"..\\..", u"../../evil", std::make_unique<Statement>(StatementKind::Block)));
   doc->addScriptFile(std::make_unique<ActionScript>(u"x..y", u"a:b", std::make_unique<Statement>(StatementKind::Block)));
   doc->addScriptFile(std::make_unique<ActionScript>(u"x..y", u"a*b", std::make_unique<Statement>(StatementKind::Block)));
+  // Names that differ only in case are one file where case is not told apart.
+  doc->addScriptFile(std::make_unique<ActionScript>(u"p", u"Cls", std::make_unique<Statement>(StatementKind::Block)));
+  doc->addScriptFile(std::make_unique<ActionScript>(u"P", u"cls", std::make_unique<Statement>(StatementKind::Block)));
   ASSERT_TRUE(XflWriter(dir.path(), nullptr).write(*doc));
 
   EXPECT_EQ(test::readFile(dir / "movie" / "META-INF" / "metadata.xml"), "<x/>");
@@ -193,6 +196,8 @@ TEST(XflWriter, MetadataAndClassFilesStayInsideTheProject) {
   // Two names made equal by the safe form both survive.
   EXPECT_TRUE(fs::is_regular_file(dir / "script" / "x" / "_" / "y" / "a_b.as"));
   EXPECT_TRUE(fs::is_regular_file(dir / "script" / "x" / "_" / "y" / "a_b_2.as"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "script" / "p" / "Cls.as"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "script" / "P" / "cls_2.as"));
   for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().string().rfind(dir.path().string(), 0), 0u);
 }
