@@ -22,8 +22,10 @@ bool XflDOMWriter::writeBitmapItem(const Symbol& symbol) {
   }
   openElement(u"DOMBitmapItem");
   attribute(u"name", symbol.name);
+  writeItemID(symbol);
   attribute(u"href", fileName);
   writeLinkageAttributes(symbol);
+  writeLastModified();
   return closeElement();
 }
 

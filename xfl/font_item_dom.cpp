@@ -65,6 +65,7 @@ bool XflDOMWriter::writeFontItem(LibraryNumber number, const Symbol& symbol) {
   openElement(u"DOMFontItem");
   attribute(u"font", font->fontName);
   attribute(u"name", font->name);
+  writeItemID(*font);
   writeLinkageAttributes(*font);
   formatAttribute(u"id", u"%d", number);
   if (!font->glyphs.empty()) {
@@ -95,6 +96,7 @@ bool XflDOMWriter::writeFontItem(LibraryNumber number, const Symbol& symbol) {
     if (!ranges.empty()) attribute(u"embedRanges", ranges);
     if (!characters.empty()) attribute(u"embeddedCharacters", characters);
   }
+  writeLastModified();
   return closeElement();
 }
 

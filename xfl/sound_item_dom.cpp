@@ -11,10 +11,12 @@ namespace orvex {
 bool XflDOMWriter::writeSoundItem(const Sound& sound) {
   openElement(u"DOMSoundItem");
   attribute(u"name", sound.name);
+  writeItemID(sound);
   const std::u16string fileName = uniqueFileName(sound.name) + u".wav";
   if (!writeSoundFile(sound, fileName)) return false;
   attribute(u"href", fileName);
   writeLinkageAttributes(sound);
+  writeLastModified();
   closeElement();
   return ok();
 }

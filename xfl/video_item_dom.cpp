@@ -10,9 +10,11 @@ namespace orvex {
 bool XflDOMWriter::writeVideoItem(const Video& video) {
   openElement(u"DOMVideoItem");
   attribute(u"name", video.name);
+  writeItemID(video);
   const std::u16string fileName = uniqueFileName(video.name) + u".dat";
   if (!writeVideoFile(video, fileName)) return false;
   attribute(u"videoDataHRef", fileName);
+  writeLastModified();
   closeElement();
   return ok();
 }

@@ -77,12 +77,16 @@ TEST(BitmapItems, MediaSectionAndPngFiles) {
 
   const fs::path library = dir / "movie" / "LIBRARY";
   const std::string dom = compact(test::readFile(dir / "movie" / "DOMDocument.xml"));
-  EXPECT_NE(dom.find("<media><DOMBitmapItem name=\"Symbol 00001\" href=\"Symbol 00001.png\" />"
-                     "<DOMBitmapItem name=\"Symbol 00002\" href=\"Symbol 00002.png\" />"
-                     "<DOMBitmapItem name=\"Symbol 00003\" href=\"Symbol 00003.png\" />"
-                     "<DOMBitmapItem name=\"Symbol 00004\" href=\"Symbol 00004.png\" />"
-                     "<DOMBitmapItem name=\"Symbol 00005\" href=\"Symbol 00005.png\" linkageIdentifier=\"hero\" "
-                     "linkageExportForAS=\"true\" linkageExportInFirstFrame=\"true\" /></media>"),
+  // Every item carries the identity the tool gives its items.
+  auto item = [](int n, const char* more = "") {
+    return std::string("<DOMBitmapItem name=\"Symbol 0000") + char('0' + n) + "\" itemID=\"4dbf4580-323c000" +
+           char('0' + n) + "\" href=\"Symbol 0000" + char('0' + n) + ".png\" " + more +
+           "lastModified=\"1304380800\" />";
+  };
+  EXPECT_NE(dom.find("<media>" + item(1) + item(2) + item(3) + item(4) +
+                     item(5, "linkageIdentifier=\"hero\" linkageExportForAS=\"true\" "
+                             "linkageExportInFirstFrame=\"true\" ") +
+                     "</media>"),
             std::string::npos)
       << dom;
   for (const auto& [number, symbol] : doc->library) {

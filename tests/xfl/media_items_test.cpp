@@ -135,9 +135,11 @@ TEST(MediaItems, ItemsInTheMediaSection) {
 
   const fs::path project = dir / "movie";
   const std::string dom = test::compact(test::readFile(project / "DOMDocument.xml"));
-  EXPECT_NE(dom.find("<media><DOMSoundItem name=\"Symbol 00002\" href=\"Symbol 00002.wav\" linkageIdentifier=\"beep\" "
-                     "linkageExportForAS=\"true\" linkageExportInFirstFrame=\"true\" />"
-                     "<DOMVideoItem name=\"Symbol 00003\" videoDataHRef=\"Symbol 00003.dat\" /></media>"),
+  EXPECT_NE(dom.find("<media><DOMSoundItem name=\"Symbol 00002\" itemID=\"4dbf4580-323c0002\" "
+                     "href=\"Symbol 00002.wav\" linkageIdentifier=\"beep\" linkageExportForAS=\"true\" "
+                     "linkageExportInFirstFrame=\"true\" lastModified=\"1304380800\" />"
+                     "<DOMVideoItem name=\"Symbol 00003\" itemID=\"4dbf4580-323c0003\" "
+                     "videoDataHRef=\"Symbol 00003.dat\" lastModified=\"1304380800\" /></media>"),
             std::string::npos)
       << dom;
   EXPECT_EQ(fs::file_size(project / "LIBRARY" / "Symbol 00002.wav"), 44u + 10);

@@ -125,12 +125,13 @@ TEST(FontItemDom, EmbeddingGroups) {
   linked->linkageClassName = u"MyFont";
   fonts.emplace_back(7, std::move(linked));
   EXPECT_EQ(fontsSection(std::move(fonts)),
-            "<fonts><DOMFontItem font=\"Letters\" name=\"Symbol\" id=\"3\" embedRanges=\"1|2\" "
-            "embeddedCharacters=\"12345\" />"
-            "<DOMFontItem font=\"Marks\" name=\"Symbol\" id=\"4\" embedRanges=\"4\" "
-            "embeddedCharacters=\"\u00E9\u4E2D\" />"
-            "<DOMFontItem font=\"\" name=\"Symbol\" linkageExportForAS=\"true\" linkageExportInFirstFrame=\"true\" "
-            "linkageClassName=\"MyFont\" id=\"7\" /></fonts>");
+            "<fonts><DOMFontItem font=\"Letters\" name=\"Symbol\" itemID=\"4dbf4580-323c0003\" id=\"3\" "
+            "embedRanges=\"1|2\" embeddedCharacters=\"12345\" lastModified=\"1304380800\" />"
+            "<DOMFontItem font=\"Marks\" name=\"Symbol\" itemID=\"4dbf4580-323c0004\" id=\"4\" "
+            "embedRanges=\"4\" embeddedCharacters=\"\u00E9\u4E2D\" lastModified=\"1304380800\" />"
+            "<DOMFontItem font=\"\" name=\"Symbol\" itemID=\"4dbf4580-323c0007\" linkageExportForAS=\"true\" "
+            "linkageExportInFirstFrame=\"true\" linkageClassName=\"MyFont\" id=\"7\" "
+            "lastModified=\"1304380800\" /></fonts>");
 }
 
 }  // namespace
