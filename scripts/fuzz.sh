@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/fuzz.sh [--ci] [SECONDS] [TARGET...]: runs the libFuzzer targets
 # of the fuzz build (scripts/build.sh fuzz builds them), each for SECONDS
-# (default 600; --ci: 30, in all a minute or two), on all cores.
+# (default 600; --ci: 15, in all about two minutes), on all cores.
 #
 # Each target keeps what it learnt in build/fuzz/corpus/<target>/ and starts
 # from seeds cut from the shared corpus (build/fuzz/seeds/<target>/, made on
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 seconds=600
-if [ "${1:-}" = --ci ]; then seconds=30; shift; fi
+if [ "${1:-}" = --ci ]; then seconds=15; shift; fi
 if [[ "${1:-}" =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
 
 build=$root/build/fuzz

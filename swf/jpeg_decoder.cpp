@@ -73,7 +73,7 @@ void limitScans(j_common_ptr info) {
   }
 }
 
-// CMYK as Adobe's applications write it is inverted (0 is full ink); both
+// CMYK in a file with the APP14 colour marker is inverted (0 is full ink); both
 // forms become the RGB of the inks on white.
 void cmykToRgb(const uint8_t* cmyk, uint8_t* rgb, uint32_t width, bool inverted) {
   for (uint32_t x = 0; x < width; ++x, cmyk += 4, rgb += 3) {

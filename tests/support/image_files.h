@@ -26,7 +26,7 @@ struct Picture {
 enum class JpegColor { Grey, YCbCr, Cmyk, Ycck };
 
 // A baseline JPEG (4:4:4, no restart markers) of `picture`, whose channels
-// are 1 (grey), 3 (RGB) or 4 (CMYK, given as stored: Adobe's inverted form
+// are 1 (grey), 3 (RGB) or 4 (CMYK, given as stored: the APP14 marker's inverted form
 // when written as Cmyk or Ycck).
 Bytes encodeJpeg(const Picture& picture, JpegColor color, int quality = 100);
 

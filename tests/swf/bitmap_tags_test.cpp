@@ -372,7 +372,7 @@ TEST(DefineBitsJpeg, Jpeg3WithoutAlphaDataIsOpaque) {
 }
 
 TEST(DefineBitsJpeg, CmykAndYcckBecomeRgb) {
-  // Adobe's inverted CMYK: 255 is no ink. Cyan-free magenta, no black ink.
+  // Inverted CMYK (the APP14 marker's form): 255 is no ink. Cyan-free magenta, no black ink.
   Picture ink{8, 8, 4, Bytes()};
   for (int i = 0; i < 64; ++i) ink.samples.insert(ink.samples.end(), {255, 0, 255, 255});
   for (test::JpegColor color : {test::JpegColor::Cmyk, test::JpegColor::Ycck}) {
