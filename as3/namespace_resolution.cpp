@@ -90,10 +90,9 @@ class FileResolver {
   }
 
   void multiname(Multiname& m) {
-    if (m.object && m.ns && m.ns->is(OperandKind::MultinameRef)) {
-      m.ns.reset();
-      return;
-    }
+    // A namespace named by another reference is resolved as that
+    // reference (it is among the collected ones too).
+    if (m.ns && m.ns->is(OperandKind::MultinameRef)) return;
     if (const Operand* index = pseudoArgument(m.ns.get(), u"%ns")) {
       OperandPtr a = access(index->unsignedValue());
       if (!a || (m.object && a->accessCode() != AccessCode::Named)) {

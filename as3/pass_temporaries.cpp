@@ -97,7 +97,7 @@ void declareTemporaries(Statement& body, int32_t) {
         StatementPtr keep = v->is(OperandKind::Call) ? makeCallStmt(v->call()->clone()) : makeExprStmt(std::move(v));
         keep->begin = q->begin;
         keep->end = q->end;
-        parent->insertBefore(std::move(keep), q);
+        countUses(*parent->insertBefore(std::move(keep), q), uses, 1);
       }
       parent->removeChild(q);
       continue;
