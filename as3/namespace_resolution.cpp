@@ -85,7 +85,7 @@ class FileResolver {
 
   static void spell(Operand& id) {
     const std::u16string_view t = id.text.view();
-    if (t == u"this" || t == u"super" || t == u"*" || id.role() == NameRole::PackageName) return;
+    if (t == u"this" || t == u"super" || t == u"*" || t == u"void" || id.role() == NameRole::PackageName) return;
     id.text = sourceName(id.text);
   }
 

@@ -1,6 +1,8 @@
 // declareActivationSlots and removeRedundantCasts: var declarations for
 // the locals that live in the activation object, and the conversions the
 // compiler wrote where the source had none.
+#include <map>
+
 #include "as3/abc_file.h"
 #include "as3/cleanup_passes.h"
 #include "as3/decompiler.h"
@@ -80,6 +82,16 @@ String staticType(const Operand& e, const AbcFile& abc) {
   }
 }
 
+bool isDefaultOf(const Operand& value, const String& type) {
+  if (type.empty()) return false;
+  if (type == u"int" || type == u"uint")
+    return (value.is(OperandKind::Integer) || value.is(OperandKind::UnsignedInteger) ||
+            value.is(OperandKind::Byte)) && value.integerValue() == 0;
+  if (type == u"Number") return value.is(OperandKind::NaN);
+  if (type == u"Boolean") return value.is(OperandKind::False);
+  return value.is(OperandKind::Null);
+}
+
 void unwrap(OperandPtr& slot) {
   OperandPtr value = std::move(slot->operatorNode()->b);
   slot = std::move(value);
@@ -115,18 +127,47 @@ void declareActivationSlots(Statement& body, const MethodBody& method, const Dec
 }
 
 void removeRedundantCasts(Statement& body, const AbcFile& abc) {
+  // The declared type of each variable of the method, by name.
+  std::map<std::u16string, const Operand*> declared;
+  auto key = [](const Operand* name) -> std::u16string {
+    if (!name) return std::u16string();
+    if (name->is(OperandKind::Temporary)) return String::format(u"#%d", name->temporaryNumber()).toStdString();
+    return name->is(OperandKind::Identifier) ? name->text.toStdString() : std::u16string();
+  };
+  auto declare = [&](Statement* s) {
+    if (s && s->is(StatementKind::VarDecl) && s->type()) declared.emplace(key(s->name().get()), s->type().get());
+  };
+  for (Statement* s = body.firstChild(); s; s = s->nextInOrder()) {
+    declare(s);
+    if (s->is(StatementKind::For)) declare(s->init());
+  }
+  auto assignment = [&](Statement* a) {
+    if (!a || !a->is(StatementKind::Assign) || !isCast(a->value().get())) return;
+    auto it = declared.find(key(a->target().get()));
+    if (it != declared.end() && !it->first.empty() && sameType(*it->second, *a->value()->operatorNode()->a, abc))
+      unwrap(a->value());
+  };
+  auto varDecl = [&](Statement* d) {
+    if (!d || !d->is(StatementKind::VarDecl) || !d->type()) return;
+    if (isCast(d->value().get()) && sameType(*d->type(), *d->value()->operatorNode()->a, abc)) unwrap(d->value());
+    // A typed variable starts out with its type's default value anyway.
+    if (d->value() && isDefaultOf(*d->value(), typeText(*d->type(), abc))) d->value().reset();
+  };
   std::vector<Operand*> operators;
   for (Statement* s = body.firstChild(); s; s = s->nextInOrder()) {
+    assignment(s);
+    varDecl(s);
+    if (s->is(StatementKind::For)) {
+      assignment(s->init());
+      assignment(s->step());
+      varDecl(s->init());
+    }
     switch (s->kind()) {
       case StatementKind::If:
       case StatementKind::ElseIf:
       case StatementKind::For:
       case StatementKind::While:
       case StatementKind::DoWhile: dropBooleanCast(s->condition(), abc); break;
-      case StatementKind::VarDecl:
-        if (s->type() && isCast(s->value().get()) && sameType(*s->type(), *s->value()->operatorNode()->a, abc))
-          unwrap(s->value());
-        break;
       default: break;
     }
     operators.clear();

@@ -1,4 +1,6 @@
 // buildForLoops and buildForIn: the loop forms the compiler flattened.
+#include <algorithm>
+
 #include "as3/cleanup_passes.h"
 
 namespace orvex::as3 {
@@ -27,7 +29,25 @@ bool jumpsInto(const Statement& loop, int32_t from, int32_t to) {
 
 }  // namespace
 
+void buildWhileLoops(Statement& body) {
+  // if (c) { do { ... } while (c) } is how a while loop that tests first
+  // comes out of the evaluation.
+  for (Statement* s = body.firstChild(); s; s = s->nextInOrder()) {
+    Statement* loop = s->firstChild();
+    if (!s->is(StatementKind::If) || !loop || loop->next() || !loop->is(StatementKind::DoWhile) || !s->condition() ||
+        !loop->condition() || !s->condition()->equals(*loop->condition()))
+      continue;
+    Statement* next = s->next();
+    if (next && (next->is(StatementKind::Else) || next->is(StatementKind::ElseIf))) continue;
+    s->setKind(StatementKind::While);
+    Statement::moveSiblings(loop->firstChild(), nullptr, s, loop);
+    s->begin = std::min(s->begin, loop->begin);
+    s->removeChild(loop);
+  }
+}
+
 void buildForLoops(Statement& body) {
+  buildWhileLoops(body);
   for (Statement* w = body.firstChild(); w; w = w->nextInOrder()) {
     if (!w->is(StatementKind::While)) continue;
     Statement* p = w->previous();

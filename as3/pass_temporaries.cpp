@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "as3/cleanup_passes.h"
+#include "code/operator_table.h"
 
 namespace orvex::as3 {
 
@@ -53,7 +54,8 @@ bool isLoopHead(const Statement& s) {
 
 // Whether the value of q can move into n, the statement after it.
 bool canFold(Statement& q, Statement& n, const Operand& t, const Operand& v) {
-  if (isLoopHead(n) || definesTemporary(n) || n.is(StatementKind::Try)) return false;
+  if (isLoopHead(n) || n.is(StatementKind::Try)) return false;
+  if (definesTemporary(n) && n.target()->equals(t)) return false;
   if (n.count(t) != 1) return false;
   if (v.isAnyOf(kConstants)) return !inCallee(n, t);
   if (v.isAnyOf(maskOf(OperandKind::Identifier, OperandKind::Temporary))) return true;
@@ -137,13 +139,38 @@ void declareTemporaries(Statement& body, int32_t) {
       if (entry != renumbered.end()) t->assignFrom(*makeTemporary(entry->second));
     }
   }
+  // The type of each temporary: the one type every assignment converts to.
+  std::map<int32_t, OperandPtr> types;
+  std::map<int32_t, bool> conflicting;
+  for (Statement* s : all) {
+    if (!definesTemporary(*s)) continue;
+    const int32_t number = s->target()->temporaryNumber();
+    const Operand* v = s->value().get();
+    const Operand* type = v && (v->isOperator(OperatorCode::Cast) || v->isOperator(OperatorCode::Coerce))
+                              ? v->operatorNode()->a.get()
+                              : nullptr;
+    OperandPtr& recorded = types[number];
+    if (!type || conflicting[number] || (recorded && !recorded->equals(*type))) {
+      conflicting[number] = true;
+      recorded.reset();
+    } else if (!recorded) {
+      recorded = type->clone();
+    }
+  }
   for (auto& [number, s] : firstUse) {
-    if (s->parent() == &body && definesTemporary(*s) && s->target()->temporaryNumber() == number) {
+    OperandPtr type = conflicting[number] ? nullptr : std::move(types[number]);
+    if (definesTemporary(*s) && s->target()->temporaryNumber() == number) {
       // An assignment holds its value and target where a declaration holds
       // its value and name; the statement stays (others may point at it).
+      // A declaration inside a block still declares for the whole function.
       s->setKind(StatementKind::VarDecl);
+      s->type() = std::move(type);
+    } else if (s->is(StatementKind::For) && s->init() && definesTemporary(*s->init()) &&
+               s->init()->target()->temporaryNumber() == number) {
+      s->init()->setKind(StatementKind::VarDecl);
+      s->init()->type() = std::move(type);
     } else {
-      body.insertBefore(makeVarDecl(nullptr, makeTemporary(number), nullptr), declarationPlace(body, s));
+      body.insertBefore(makeVarDecl(nullptr, makeTemporary(number), std::move(type)), declarationPlace(body, s));
     }
   }
 }

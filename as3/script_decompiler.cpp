@@ -268,6 +268,7 @@ StatementPtr Decompiler::declareClass(uint32_t index, int32_t script) {
 
   auto ctor = member(inst->iinit, script, klass, klass, makeIdentifier(u"this", NameRole::BuiltinName));
   Statement* ctorDecl = nullptr;
+  ctor->returnType.reset();
   if (ctor->body && !isInterface)
     ctorDecl = cls->appendChild(makeMethodDecl(makeAccessNamespace(String(), AccessCode::Public),
                                                makeIdentifier(name, NameRole::MethodName), std::move(ctor), 0));
