@@ -165,6 +165,9 @@ void declareTemporaries(Statement& body, int32_t) {
       // A declaration inside a block still declares for the whole function.
       s->setKind(StatementKind::VarDecl);
       s->type() = std::move(type);
+    } else if ((s->is(StatementKind::ForIn) || s->is(StatementKind::ForEachIn)) && s->variable() &&
+               s->variable()->is(OperandKind::Temporary) && s->variable()->temporaryNumber() == number) {
+      s->setFlags(1);  // for (var __u1 in ...)
     } else if (s->is(StatementKind::For) && s->init() && definesTemporary(*s->init()) &&
                s->init()->target()->temporaryNumber() == number) {
       s->init()->setKind(StatementKind::VarDecl);
