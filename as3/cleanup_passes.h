@@ -7,6 +7,7 @@
 //   declareTemporaries     temporaries folded into their uses, the rest declared
 //   declareActivationSlots var declarations for the activation's slots
 //   removeRedundantCasts   conversions the compiler added
+//   shortenAssignments     x = x + 1 as x++, x = x op y as x op= y
 // None can fail; each leaves a valid tree.
 #pragma once
 
@@ -27,6 +28,7 @@ void buildForIn(Statement& body);
 void declareTemporaries(Statement& body, int32_t temporaryCount);
 void declareActivationSlots(Statement& body, const MethodBody& method, const Decompiler& decompiler);
 void removeRedundantCasts(Statement& body, const AbcFile& abc);
+void shortenAssignments(Statement& body);
 
 void runCleanupPasses(Statement& body, const MethodBody& method, const Decompiler& decompiler);
 

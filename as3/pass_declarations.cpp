@@ -1,11 +1,13 @@
-// declareActivationSlots and removeRedundantCasts: var declarations for
-// the locals that live in the activation object, and the conversions the
-// compiler wrote where the source had none.
+// declareActivationSlots, removeRedundantCasts and shortenAssignments: var
+// declarations for the locals that live in the activation object, the
+// conversions the compiler wrote where the source had none, and x = x + y
+// as x += y.
 #include <map>
 
 #include "as3/abc_file.h"
 #include "as3/cleanup_passes.h"
 #include "as3/decompiler.h"
+#include "code/compound_assignment.h"
 #include "code/multiname.h"
 #include "code/operator_table.h"
 
@@ -186,6 +188,22 @@ void removeRedundantCasts(Statement& body, const AbcFile& abc) {
         const String actual = staticType(*n.b, abc);
         if (loose || (!type.empty() && actual == type)) op.moveFrom(std::move(n.b));
       }
+    }
+  }
+}
+
+}  // namespace orvex::as3
+
+namespace orvex::as3 {
+
+void shortenAssignments(Statement& body) {
+  for (Statement* s = body.firstChild(); s; s = s->nextInOrder()) {
+    if (s->is(StatementKind::For) && s->step())
+      if (StatementPtr compound = compoundOf(*s->step())) s->setStep(std::move(compound));
+    if (StatementPtr compound = compoundOf(*s)) {
+      Statement* placed = s->parent()->insertBefore(std::move(compound), s);
+      s->parent()->removeChild(s);
+      s = placed;
     }
   }
 }

@@ -76,6 +76,7 @@ void runCleanupPasses(Statement& body, const MethodBody& method, const Decompile
   declareTemporaries(body, decompiler.temporaryCounter);
   declareActivationSlots(body, method, decompiler);
   removeRedundantCasts(body, decompiler.abc());
+  shortenAssignments(body);
 }
 
 }  // namespace orvex::as3

@@ -175,7 +175,7 @@ const CleanCase kCleanCases[] = {
     {"WhileBecomesFor",
      "pushbyte 0; setlocal 4; jump C; B: label; findpropstrict f; callpropvoid f 0; getlocal 4; increment_i; "
      "setlocal 4; C: getlocal 4; getlocal_1; iflt B; returnvoid",
-     "for (var __u1 = 0; __u1 < __arg1; __u1 = __u1 + 1) {\n\tf();\n}"},
+     "for (var __u1 = 0; __u1 < __arg1; __u1++) {\n\tf();\n}"},
     {"ForIn",
      "pushbyte 0; setlocal 5; getlocal_1; coerce_a; setlocal 6; jump C; B: label; getlocal 6; getlocal 5; "
      "nextname; setlocal 4; findpropstrict f; getlocal 4; callpropvoid f 1; C: hasnext2 6 5; iftrue B; "
