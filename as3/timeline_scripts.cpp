@@ -116,15 +116,16 @@ void placeFrameScripts(Document& document) {
       continue;
     }
     std::vector<FrameScript> scripts = frameScripts(*cls);
-    if (scripts.empty()) {
+    if (scripts.empty() || (main && document.scenes.empty())) {
       ++i;
       continue;
     }
     if (main) {
-      // Frames are numbered on across scenes.
+      // Frames are numbered on across scenes; the last scene takes the
+      // frames beyond them all.
       uint32_t offset = 0;
       for (const auto& scene : document.scenes) {
-        const uint32_t end = offset + std::max<uint32_t>(scene->endFrame(), 1);
+        const uint32_t end = scene == document.scenes.back() ? 0x10000 : offset + scene->endFrame();
         place(*scene, scripts, offset, end);
         offset = end;
       }
