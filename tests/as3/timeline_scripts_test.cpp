@@ -35,12 +35,20 @@ std::unique_ptr<ActionScript> timelineClass(const char16_t* package) {
   return std::make_unique<ActionScript>(package, u"MainTimeline", std::move(root));
 }
 
+// A one-scene movie whose document class is <package>.MainTimeline, after
+// the frame scripts were placed.
+std::unique_ptr<Document> placed(const char16_t* package) {
+  auto document = std::make_unique<Document>(u"tiger");
+  document->addScene(std::make_unique<Scene>(u"Scene 1"));
+  document->addScriptFile(timelineClass(package));
+  document->documentClass = String(package) + u".MainTimeline";
+  as3::placeFrameScripts(*document);
+  return document;
+}
+
 TEST(TimelineScripts, FrameMethodsOfTheGeneratedClassGoOnTheirFrames) {
-  Document document(u"tiger");
-  document.addScene(std::make_unique<Scene>(u"Scene 1"));
-  document.addScriptFile(timelineClass(u"tiger_fla"));
-  document.documentClass = u"tiger_fla.MainTimeline";
-  as3::placeFrameScripts(document);
+  const auto owned = placed(u"tiger_fla");
+  const Document& document = *owned;
   EXPECT_TRUE(document.scriptFiles.empty());
   EXPECT_TRUE(document.documentClass.empty());
   const Layer* layer = document.scenes[0]->firstLayer();
@@ -54,13 +62,9 @@ TEST(TimelineScripts, FrameMethodsOfTheGeneratedClassGoOnTheirFrames) {
 }
 
 TEST(TimelineScripts, ClassesTheAuthorWroteStay) {
-  Document document(u"tiger");
-  document.addScene(std::make_unique<Scene>(u"Scene 1"));
-  document.addScriptFile(timelineClass(u"game"));
-  document.documentClass = u"game.MainTimeline";
-  as3::placeFrameScripts(document);
-  EXPECT_EQ(document.scriptFiles.size(), 1u);
-  EXPECT_EQ(document.scenes[0]->firstLayer(), nullptr);
+  const auto document = placed(u"game");
+  EXPECT_EQ(document->scriptFiles.size(), 1u);
+  EXPECT_EQ(document->scenes[0]->firstLayer(), nullptr);
 }
 
 }  // namespace
