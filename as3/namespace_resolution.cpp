@@ -100,13 +100,13 @@ class FileResolver {
       } else if (a->accessCode() == AccessCode::Public && !a->text.empty()) {
         // A name of another package: imported by its short name, unless
         // another package's name of that spelling is imported already.
-        const String package = a->text;
+        const String package = sourcePackageName(a->text);
         const String* name = m.name && m.name->is(OperandKind::Identifier) ? &m.name->text : nullptr;
         auto [it, inserted] = shortNames_.emplace(name ? name->toStdString() : std::u16string(), package);
         if (name && (inserted || it->second == package)) {
           m.ns.reset();
           if (!current_->packageName || *current_->packageName != package)
-            imports_.insert((package + u"." + *name).toStdString());
+            imports_.insert((package + u"." + sourceName(*name)).toStdString());
         } else {
           m.ns = std::move(a);
         }
@@ -119,9 +119,9 @@ class FileResolver {
       // A class of this block in another package is imported by name.
       if (!m.object && m.name && m.name->is(OperandKind::Identifier)) {
         auto it = classes_.find(m.name->text.toStdString());
-        if (it != classes_.end() && !it->second.empty() &&
-            (!current_->packageName || *current_->packageName != it->second))
-          imports_.insert((it->second + u"." + m.name->text).toStdString());
+        const String package = it != classes_.end() ? sourcePackageName(it->second) : String();
+        if (!package.empty() && (!current_->packageName || *current_->packageName != package))
+          imports_.insert((package + u"." + sourceName(m.name->text)).toStdString());
       }
     } else if (m.ns && m.ns->is(OperandKind::NamespaceLiteral)) {
       String name = uriName(m.ns->text);
@@ -139,12 +139,14 @@ class FileResolver {
     }
     auto it = table_.find(uri.toStdString());
     if (it == table_.end()) return String();
-    const NamespaceEntry& entry = it->second;
-    if (!entry.package.empty() && (!current_->packageName || *current_->packageName != entry.package)) {
-      imports_.insert((entry.package + u"." + entry.name).toStdString());
-      useNamespaces_.insert(entry.name.toStdString());
+    // Names as the declarations print them.
+    const String package = sourcePackageName(it->second.package);
+    const String name = sourceName(it->second.name);
+    if (!package.empty() && (!current_->packageName || *current_->packageName != package)) {
+      imports_.insert((package + u"." + name).toStdString());
+      useNamespaces_.insert(name.toStdString());
     }
-    return entry.name;
+    return name;
   }
 
   OperandPtr access(uint32_t index) {
