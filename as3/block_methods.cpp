@@ -98,8 +98,9 @@ BlockMethods decompileBlockMethods(const AbcFile& abc, String where, Decompiler:
   return BlockMethods{decompiler.bodyCount(), decompiler.fallbackCount()};
 }
 
-String printMethodBody(const AbcFile& abc, uint32_t method, Decompiler::WarningSink warn) {
+String printMethodBody(const AbcFile& abc, uint32_t method, Decompiler::WarningSink warn, bool cleanUp) {
   Decompiler decompiler(abc, u"ABC block", std::move(warn));
+  decompiler.cleanUp = cleanUp;
   Function fn;
   if (!decompiler.decompileMethod(method, fn, -1, -1, -1, makeIdentifier(u"this", NameRole::BuiltinName)) ||
       !fn.body)

@@ -28,7 +28,8 @@ BlockMethods decompileBlockMethods(const AbcFile& abc, String where, Decompiler:
                                    const MethodObserver& observe = {});
 
 // Decompiles one method on its own (receiver "this", no class or script)
-// and prints its body. The entry the tests and tools use.
-String printMethodBody(const AbcFile& abc, uint32_t method, Decompiler::WarningSink warn = {});
+// and prints its body, as the evaluation made it or, with `cleanUp`, after
+// the clean-up passes. The entry the tests and tools use.
+String printMethodBody(const AbcFile& abc, uint32_t method, Decompiler::WarningSink warn = {}, bool cleanUp = false);
 
 }  // namespace orvex::as3

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "as3/abc_file.h"
+#include "as3/cleanup_passes.h"
 #include "as3/context.h"
 #include "as3/evaluation.h"
 #include "as3/operation.h"
@@ -171,6 +172,7 @@ bool Decompiler::decompileMethod(uint32_t method, Function& fn, int32_t script, 
     if (evaluated) {
       Statement* last = fn.body->lastChild();
       if (last && last->is(StatementKind::Return) && !last->value()) fn.body->removeChild(last);
+      if (cleanUp) runCleanupPasses(*fn.body, *body, *this);
       return true;
     }
   }

@@ -16,11 +16,14 @@
 #include "base/string.h"
 #include "code/function.h"
 #include "code/operand.h"
+#include "code/statement.h"
+#include "model/action_script.h"
 
 namespace orvex::as3 {
 
 class AbcFile;
 class Context;
+class TraitInfo;
 class OperationSet;
 struct MethodSite;
 
@@ -36,6 +39,10 @@ class Decompiler {
   Decompiler& operator=(const Decompiler&) = delete;
 
   const AbcFile& abc() const { return abc_; }
+
+  // Whether evaluated bodies go through the clean-up passes
+  // (cleanup_passes.h); off only to look at what the evaluation made.
+  bool cleanUp = true;
 
   // The number the next temporary gets (__u1, __u2, ...).
   int32_t temporaryCounter = 1;
@@ -59,6 +66,13 @@ class Decompiler {
   // scope, "this", the global object, the class), or null.
   OperandPtr resolveSlot(const Operand& object, uint32_t slotId, const MethodSite& site) const;
 
+  // One source file per script of the block, in script order: its first
+  // public definition inside its package (the file's class name), the
+  // script's other definitions after the package, then what remains of
+  // the script initialiser. Members whose bodies cannot be decompiled keep
+  // their listing; no definition is dropped.
+  std::vector<std::unique_ptr<ActionScript>> decompileScripts();
+
   // Method bodies decompiled so far, and of them those that kept a listing
   // instead of an evaluated body.
   int32_t bodyCount() const { return bodyCount_; }
@@ -73,6 +87,16 @@ class Decompiler {
   // Replaces fn.body by the comment and the listing, and warns.
   void keepListing(uint32_t method, Function& fn, const OperationSet& code,
                    const String& reason);
+
+  std::unique_ptr<ActionScript> decompileScript(uint32_t index);
+  // A declaration for a trait; klass -1 for a script trait, instance -1
+  // for a static trait and 0 for an instance trait.
+  StatementPtr declareTrait(const TraitInfo& trait, int32_t script, int32_t klass, int32_t instance);
+  StatementPtr declareClass(uint32_t index, int32_t script);
+  // A fresh method with its own temporaries.
+  std::unique_ptr<Function> member(uint32_t method, int32_t script, int32_t klass, int32_t instance,
+                                   OperandPtr receiver);
+  String className(uint32_t index) const;
 
   const AbcFile& abc_;
   String where_;

@@ -236,6 +236,9 @@ class OpMakeGeneric : public Operation {
     OperandPtr base = c.pop();
     if (Multiname* name = base->multiname()) {
       auto list = std::make_unique<OperandList>();
+      // The any type is pushed as null: Vector.<*>.
+      for (OperandPtr& t : types)
+        if (t && t->is(OperandKind::Null)) t = makeIdentifier(u"*", NameRole::TypeName);
       list->items = std::move(types);
       name->typeArguments = std::move(list);
     }

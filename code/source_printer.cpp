@@ -263,8 +263,11 @@ void SourcePrinter::expandOperand(const Operand& op) {
 
 void SourcePrinter::expandCall(const CallNode& c) {
   const Operand* callee = c.callee.get();
-  const bool wrap = callee && callee->is(OperandKind::Operator) &&
-                    static_cast<int32_t>(callee->operatorCode()) < static_cast<int32_t>(OperatorCode::Member);
+  // A function literal called in place is wrapped too: "function" first
+  // would start a declaration.
+  const bool wrap = callee && ((callee->is(OperandKind::Operator) &&
+                                static_cast<int32_t>(callee->operatorCode()) < static_cast<int32_t>(OperatorCode::Member)) ||
+                               callee->is(OperandKind::FunctionLiteral));
   add(sub(callee, wrap));
   add(text(u"("));
   for (size_t i = 0; i < c.arguments.size(); ++i) {

@@ -50,9 +50,12 @@ class SourcePrinter {
   static Item children(const Statement* first, bool isFirst) { return {ItemType::Children, isFirst, first, {}}; }
   static Item functionTail(const Function* f) { return {ItemType::FunctionTail, 0, f, {}}; }
   static Item call(const CallNode* c) { return {ItemType::Call, 0, c, {}}; }
-  // `op`, inside parentheses when it is an operator and `wrap` holds.
+  // `op`, inside parentheses when it is an operator or a function literal
+  // and `wrap` holds.
   static Item sub(const Operand* op, bool wrap) {
-    return {wrap && op && op->is(OperandKind::Operator) ? ItemType::Wrapped : ItemType::Operand, 0, op, {}};
+    return {wrap && op && (op->is(OperandKind::Operator) || op->is(OperandKind::FunctionLiteral)) ? ItemType::Wrapped
+                                                                                               : ItemType::Operand,
+            0, op, {}};
   }
 
   void run(Item first);

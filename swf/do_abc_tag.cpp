@@ -1,11 +1,12 @@
 // DoABC (82: flags, name, ABC block) and the bare DoABC of early players
 // (72: only the block). The block is read from a copy of the tag's bytes,
 // so that a block that cannot be read costs only its own code: the import
-// warns and goes on. Every method is decompiled once here, which reports
-// the methods that keep a listing instead of source; the blocks stay with
-// the converter for the class files made after the last tag.
+// warns and goes on. The block's scripts become class files of the
+// document here (methods that keep a listing instead of source are
+// reported); the blocks stay with the converter for what is done after
+// the last tag.
 #include "as3/abc_block.h"
-#include "as3/block_methods.h"
+#include "as3/decompiler.h"
 #include "swf/swf_converter.h"
 #include "swf/tag_handlers.h"
 
@@ -25,7 +26,10 @@ bool doAbc(SwfConverter& converter, SwfPlayList&, uint8_t variant) {
                                   where, block->file.errorPart(), block->file.errorOffset()));
     return true;
   }
-  as3::decompileBlockMethods(block->file, where, [&converter](String text) { converter.warn(std::move(text)); });
+  {
+    as3::Decompiler decompiler(block->file, where, [&converter](String text) { converter.warn(std::move(text)); });
+    for (auto& file : decompiler.decompileScripts()) converter.document().addScriptFile(std::move(file));
+  }
   converter.addAbcBlock(std::move(block));
   return true;
 }

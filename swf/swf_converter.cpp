@@ -4,6 +4,8 @@
 
 #include "as2/class_builder.h"
 #include "as3/abc_block.h"
+#include "as3/embed_assets.h"
+#include "as3/timeline_scripts.h"
 #include "model/movie_clip.h"
 #include "model/scene.h"
 #include "resources/string_ids.h"
@@ -220,7 +222,11 @@ bool SwfConverter::dispatch(SwfPlayList& playList, uint32_t length, uint16_t cod
 }
 
 void SwfConverter::finishScripts() {
-  if (document_.actionScriptVersion >= 3) return;
+  if (document_.actionScriptVersion >= 3) {
+    as3::placeFrameScripts(document_);
+    as3::embedAssets(document_);
+    return;
+  }
   as2::markInterfaces(document_.scriptFiles);
   // ActionScript 2 classes are defined by init clips of the "__Packages"
   // tree; the clips themselves are no content unless something uses them.

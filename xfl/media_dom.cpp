@@ -1,7 +1,9 @@
 // Media items of the library sections, and embedded assets.
+#include "model/binary_data.h"
 #include "model/bitmap.h"
 #include "model/sound.h"
 #include "model/video.h"
+#include "xfl/file_output_stream.h"
 #include "xfl/safe_file_name.h"
 #include "xfl/xfl_dom_writer.h"
 #include "xfl/xfl_writer.h"
@@ -23,8 +25,18 @@ bool XflDOMWriter::writeAssetFile(const Symbol& symbol) {
         project_.assetsFolder() / std::filesystem::path(safeFileName(symbol.linkageClassName.view()) + u".png");
     return writeBitmapFile(*bitmap, path) != FileResult::Failed;
   }
-  // Raw data (assets/<class name>.dat) comes with the ActionScript 3
-  // classes that bind it; nothing is written yet.
+  if (const auto* data = dynamic_cast<const BinaryData*>(&symbol)) {
+    // assets/<class name>.dat: the bytes as they are.
+    FileOutputStream file;
+    const std::filesystem::path path =
+        project_.assetsFolder() / std::filesystem::path(safeFileName(symbol.linkageClassName.view()) + u".dat");
+    if (!project_.createFile(path, file)) return false;
+    if (!data->data.empty() && !file.write(data->data.data(), data->data.size())) {
+      project_.fail(file.errorCode());
+      return false;
+    }
+    return ok();
+  }
   return ok();
 }
 

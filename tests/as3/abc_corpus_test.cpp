@@ -8,7 +8,7 @@
 #include <set>
 
 #include "as3/abc_file.h"
-#include "as3/block_methods.h"
+#include "as3/decompiler.h"
 #include "code/source_printer.h"
 #include "code/statement.h"
 #include "tests/support/abc_samples.h"
@@ -31,6 +31,7 @@ TEST(AbcCorpus, EveryBlockReadsAndEveryMethodEvaluates) {
   std::set<std::filesystem::path> movies;
   std::map<std::string, int> fallbacks;
   int methods = 0, listings = 0;
+  size_t classFiles = 0;
   size_t bytes = 0;
   for (const test::AbcSample& sample : samples) {
     movies.insert(sample.movie);
@@ -41,15 +42,20 @@ TEST(AbcCorpus, EveryBlockReadsAndEveryMethodEvaluates) {
                     << " at byte " << file.errorOffset();
       continue;
     }
-    const auto counts = as3::decompileBlockMethods(file, u"block", {}, [](uint32_t, const Function& fn) {
-      if (fn.body) printSource(*fn.body);
-    });
-    methods += counts.methods;
-    listings += counts.fallbacks;
-    if (counts.fallbacks) fallbacks[sample.movie.filename().string()] += counts.fallbacks;
+    // Every script becomes a class file, with every method through the
+    // clean-up passes.
+    as3::Decompiler decompiler(file, u"block", {});
+    const auto scripts = decompiler.decompileScripts();
+    EXPECT_EQ(scripts.size(), file.scripts.size()) << sample.movie;
+    for (const auto& script : scripts) printSource(*script->root);
+    classFiles += scripts.size();
+    methods += decompiler.bodyCount();
+    listings += decompiler.fallbackCount();
+    if (decompiler.fallbackCount()) fallbacks[sample.movie.filename().string()] += decompiler.fallbackCount();
   }
-  std::printf("ABC corpus: %zu blocks (%zu bytes) in %zu movies, %d method bodies evaluated, %d kept as a listing\n",
-              samples.size(), bytes, movies.size(), methods, listings);
+  std::printf("ABC corpus: %zu blocks (%zu bytes) in %zu movies, %zu class files, %d method bodies decompiled, "
+              "%d kept as a listing\n",
+              samples.size(), bytes, movies.size(), classFiles, methods, listings);
   for (const auto& [movie, count] : fallbacks) {
     std::printf("  %d listings: %s\n", count, movie.c_str());
     EXPECT_TRUE(kInvalidByDesign.count(movie)) << movie << ": " << count << " methods kept as a listing";

@@ -1,0 +1,12 @@
+// x = x op y written the short way: x++, x--, x op= y (they compile alike).
+#pragma once
+
+#include "code/statement.h"
+
+namespace orvex {
+
+// The expression statement for the assignment `s`, or null when `s` is
+// no such assignment. Takes the right operand out of `s`.
+StatementPtr compoundOf(Statement& s);
+
+}  // namespace orvex
