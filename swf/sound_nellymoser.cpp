@@ -266,8 +266,12 @@ String decodeNellymoser(CodedInput& in, Sound& sound) {
     if (got < kBlockBytes) std::memset(block + got, 0, kBlockBytes - got);
     decoder.decodeBlock(block, samples);
     uint8_t* out = sound.appendChunk(kBlockSamples);
-    for (int i = 0; i < kBlockSamples; ++i)
-      putSample16(out + 2 * i, static_cast<int32_t>(std::clamp(samples[i], -32768.0f, 32767.0f)));
+    for (int i = 0; i < kBlockSamples; ++i) {
+      // Hostile coefficients can overflow to infinities and NaNs: NaN is
+      // silence, the rest is clamped to the 16-bit range.
+      const float sample = std::isnan(samples[i]) ? 0.0f : std::clamp(samples[i], -32768.0f, 32767.0f);
+      putSample16(out + 2 * i, static_cast<int32_t>(sample));
+    }
     if (got < kBlockBytes) break;
   }
   return {};
