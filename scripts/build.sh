@@ -9,10 +9,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-release}
 targets=()
+sanitized=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG")
 case "$kind" in
   release) flags=(-DCMAKE_BUILD_TYPE=Release) ;;
-  asan) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAPORT_SANITIZE=ON -DTESSAPORT_BUILD_BENCH=OFF) ;;
-  fuzz) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+  # The sanitized builds at -O1 with line tables only: reports keep their
+  # stack traces, and the build takes about half as long as at -O2 -g (the
+  # test files full of assertion macros above all).
+  asan) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "${sanitized[@]}" -DTESSAPORT_SANITIZE=ON -DTESSAPORT_BUILD_BENCH=OFF) ;;
+  fuzz) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "${sanitized[@]}" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
                -DTESSAPORT_FUZZ=ON -DTESSAPORT_BUILD_TESTS=OFF -DTESSAPORT_BUILD_BENCH=OFF)
         targets=(--target fuzzers) ;;
   win-i686 | win-x86_64)
