@@ -19,7 +19,7 @@ jobs=${JOBS:-2}
 
 # Bump when a recipe below changes, so that prefixes built by the old one
 # are rebuilt.
-recipe=5
+recipe=6
 
 packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
@@ -190,17 +190,15 @@ build_gif() {
   "$host-ar" rcs "$prefix/lib/libgif.a" "${objs[@]}"
   cp "$gif_src/gif_lib.h" "$prefix/include/"
 }
-# Only liblzma (for "ZWS" movies) and its headers; no programs, scripts,
-# translations or documentation.
-build_xz() (
-  mkdir -p "$work/xz" && cd "$work/xz"
-  "$xz_src/configure" --host="$host" --prefix="$prefix" \
-      --disable-shared --enable-static --disable-xz --disable-xzdec --disable-lzmadec \
-      --disable-lzmainfo --disable-lzma-links --disable-scripts --disable-doc --disable-nls \
-      CC="$host-gcc-posix" CFLAGS="-O2"
-  make -j "$jobs" -C src/liblzma
-  make -C src/liblzma install
-)
+# Only liblzma (for "ZWS" movies) and its headers, through xz's CMake
+# build, which configures in a fraction of the time of its configure script.
+build_xz() {
+  cmake -S "$xz_src" -B "$work/xz" "${cmake_common[@]}"
+  cmake --build "$work/xz" --target liblzma -j "$jobs"
+  mkdir -p "$prefix/lib" "$prefix/include"
+  cp "$work/xz/liblzma.a" "$prefix/lib/"
+  cp -r "$xz_src/src/liblzma/api/lzma.h" "$xz_src/src/liblzma/api/lzma" "$prefix/include/"
+}
 
 build_gtest() {
   cmake -S "$gtest_src" -B "$work/gtest" "${cmake_common[@]}" \
