@@ -48,16 +48,14 @@ bool placeObject(SwfConverter& c, SwfPlayList& playList, uint8_t version) {
       if (flags & SwfMove::kVisible) move->visible = c.readU8() != 0;
       if (flags & SwfMove::kBackgroundColor) move->backgroundColor = c.readColor(true);
       if (flags & SwfMove::kClipActions) {
-        // CLIPACTIONS, the rest of the tag: kept as stored until the
-        // decompiler reads it.
-        auto data = std::make_shared<std::vector<uint8_t>>();
-        c.readRestOfTag(*data);
+        // CLIPACTIONS, the rest of the tag, decompiled into the move.
+        std::vector<uint8_t> data;
+        c.readRestOfTag(data);
         move->clipActions = std::make_unique<ActionScript>();
-        const as2::DecompileResult result = as2::decompileClipActions(*data, c.version(), *move->clipActions->root);
+        const as2::DecompileResult result = as2::decompileClipActions(data, c.version(), *move->clipActions->root);
         if (!result.complete)
           c.warn(String::format(u"clip actions of the instance at depth %d in %s: %s", depth,
                                 framePlace(c, playList), result.problem));
-        move->clipActionData = std::move(data);
       }
       break;
     }

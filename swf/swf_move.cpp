@@ -14,7 +14,6 @@ SwfMove::SwfMove(const SwfMove& other)
       cacheAsBitmap(other.cacheAsBitmap),
       visible(other.visible),
       backgroundColor(other.backgroundColor),
-      clipActionData(other.clipActionData),
       clipActions(other.clipActions ? other.clipActions->clone() : nullptr) {}
 
 void SwfMove::apply(const SwfMove& source) {
@@ -29,10 +28,7 @@ void SwfMove::apply(const SwfMove& source) {
   if (f & kCacheAsBitmap) cacheAsBitmap = source.cacheAsBitmap;
   if (f & kVisible) visible = source.visible;
   if (f & kBackgroundColor) backgroundColor = source.backgroundColor;
-  if (f & kClipActions) {
-    clipActionData = source.clipActionData;
-    clipActions = source.clipActions ? source.clipActions->clone() : nullptr;
-  }
+  if (f & kClipActions) clipActions = source.clipActions ? source.clipActions->clone() : nullptr;
   flags |= f;
 }
 

@@ -58,8 +58,6 @@ struct SwfMove {
   bool cacheAsBitmap = false;
   bool visible = false;
   Color backgroundColor;
-  // The CLIPACTIONS record as stored in the tag, shared between copies.
-  std::shared_ptr<const std::vector<uint8_t>> clipActionData;
   // The decompiled clip actions; null until a decompiler fills them in.
   std::unique_ptr<ActionScript> clipActions;
 };
