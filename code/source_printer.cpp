@@ -110,9 +110,10 @@ void SourcePrinter::writeQuoted(std::u16string_view s) {
       case u'\\': escape = u"\\\\"; break;
       default: {
         // Characters an XML file cannot carry (other control characters,
-        // U+FFFE, U+FFFF, lone surrogates) print as \uXXXX, which keeps the
-        // string's value in every kind of output.
-        bool spell = c < 0x20 || c == 0xFFFE || c == 0xFFFF;
+        // U+FFFE, U+FFFF, lone surrogates) and the line and paragraph
+        // separators, which end a line inside a string literal, print as
+        // \uXXXX, which keeps the string's value in every kind of output.
+        bool spell = c < 0x20 || c == 0x2028 || c == 0x2029 || c == 0xFFFE || c == 0xFFFF;
         if (isSurrogate(c)) {
           if (isHighSurrogate(c) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
             ++i;  // a proper pair prints as it is

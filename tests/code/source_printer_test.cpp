@@ -201,6 +201,8 @@ TEST(PrintOperands, ConstantsAndStrings) {
   EXPECT_EQ(src(str(u"\u00e9\U0001F600")), "\"\u00e9\U0001F600\"");
   // What an XML file cannot carry is spelled out, so the value survives.
   EXPECT_EQ(src(str(std::u16string_view(u"a\0b\x1f\uFFFE\xD800z", 7))), "\"a\\u0000b\\u001F\\uFFFE\\uD800z\"");
+  // So are the line and paragraph separators, which would end the line.
+  EXPECT_EQ(src(str(u"a\u2028b\u2029c")), "\"a\\u2028b\\u2029c\"");
   EXPECT_EQ(src(makeNamespaceLiteral(u"http://a")), "\"http://a\"");
 }
 
