@@ -3,6 +3,7 @@
 #include "as2/action_codes.h"
 #include "as2/evaluate.h"
 #include "as2/evaluate_helpers.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as2::evaluate {
 
@@ -100,7 +101,7 @@ bool initObject(Context& context, const ActionRecord& record) {
 bool extends(Context& context, const ActionRecord&) {
   OperandPtr superclass = context.pop();
   OperandPtr subclass = context.pop();
-  context.append(makeCallStmt(u"%extends", std::move(subclass), std::move(superclass)));
+  context.append(makeCallStmt(pseudo::kExtends, std::move(subclass), std::move(superclass)));
   return true;
 }
 
@@ -110,7 +111,7 @@ bool implementsOp(Context& context, const ActionRecord& record) {
   if (!popCount(context, record, count)) return false;
   auto interfaces = std::make_unique<OperandList>();
   interfaces->items = context.popMany(count);
-  context.append(makeCallStmt(u"%implements", std::move(constructor), makeArrayLiteral(std::move(interfaces))));
+  context.append(makeCallStmt(pseudo::kImplements, std::move(constructor), makeArrayLiteral(std::move(interfaces))));
   return true;
 }
 

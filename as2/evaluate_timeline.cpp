@@ -3,6 +3,7 @@
 #include "as2/decompiler.h"
 #include "as2/evaluate.h"
 #include "as2/evaluate_helpers.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as2::evaluate {
 namespace {
@@ -118,12 +119,12 @@ bool getURL2(Context& context, const ActionRecord& record) {
 }
 
 bool setTarget(Context& context, const ActionRecord& record) {
-  appendCall(context, u"%settarget", argumentsOf(makeStringLiteral(record.as<ActionSetTarget>().target)));
+  appendCall(context, pseudo::kSetTarget, argumentsOf(makeStringLiteral(record.as<ActionSetTarget>().target)));
   return true;
 }
 
 bool setTarget2(Context& context, const ActionRecord&) {
-  appendCall(context, u"%settarget", argumentsOf(context.pop()));
+  appendCall(context, pseudo::kSetTarget, argumentsOf(context.pop()));
   return true;
 }
 

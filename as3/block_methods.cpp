@@ -4,6 +4,7 @@
 
 #include "as3/abc_file.h"
 #include "as3/context.h"
+#include "code/pseudo_calls.h"
 #include "code/source_printer.h"
 #include "code/statement.h"
 
@@ -21,7 +22,7 @@ class BlockWalk {
       const auto script = static_cast<int32_t>(s);
       for (const auto& trait : abc_.scripts[s]->traits) declare(*trait, script, -1, -1);
       // A script initialiser goes on from the temporaries before it.
-      method(abc_.scripts[s]->init, script, -1, -1, scopeObject(u"%global"), false);
+      method(abc_.scripts[s]->init, script, -1, -1, scopeObject(pseudo::kGlobal), false);
     }
     for (size_t c = 0; c < abc_.classes.size(); ++c)
       if (!classDone(c)) declareClass(static_cast<uint32_t>(c), -1);
@@ -58,7 +59,7 @@ class BlockWalk {
                         : makeIdentifier(u"this", NameRole::BuiltinName),
                true);
         break;
-      case kTraitFunction: method(trait.index, script, klass, instance, scopeObject(u"%activation"), true); break;
+      case kTraitFunction: method(trait.index, script, klass, instance, scopeObject(pseudo::kActivation), true); break;
       case kTraitClass: declareClass(trait.index, script); break;
       default: break;
     }

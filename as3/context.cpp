@@ -5,30 +5,9 @@
 #include "as3/abc_file.h"
 #include "as3/decompiler.h"
 #include "as3/evaluation.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as3 {
-
-namespace {
-
-bool allDigits(std::u16string_view text) {
-  for (char16_t c : text)
-    if (c < u'0' || c > u'9') return false;
-  return true;
-}
-
-}  // namespace
-
-bool isBuiltinName(const Operand& operand) {
-  if (!operand.is(OperandKind::Identifier)) return false;
-  const std::u16string_view text = operand.text.view();
-  static constexpr std::u16string_view kNames[] = {u"this",  u"_global",   u"_root",   u"_accProps",
-                                                   u"super", u"arguments", u"_parent", u"__e"};
-  for (std::u16string_view name : kNames)
-    if (text == name) return true;
-  if (text.size() > 6 && text.starts_with(u"_level")) return allDigits(text.substr(6));
-  if (text.starts_with(u"__prop")) return allDigits(text.substr(6));
-  return false;
-}
 
 Context::Context(const MethodSite& site, Statement* block, int32_t rangeBegin, int32_t rangeEnd)
     : block(block), rangeBegin(rangeBegin), rangeEnd(rangeEnd), next(rangeBegin), current(rangeBegin), site_(&site) {}
@@ -189,12 +168,12 @@ OperandPtr Context::buildMultiname(uint32_t index, bool super, OperandPtr object
   switch (info.kind) {
     case kQName:
     case kQNameA:
-      name->ns = makeCall(u"%ns", makeUnsignedInteger(info.a));
+      name->ns = makeCall(pseudo::kNs, makeUnsignedInteger(info.a));
       name->name = nameOperand(info.b);
       break;
     case kMultiname:
     case kMultinameA:
-      if (info.a != 0) name->ns = makeCall(u"%nss", makeUnsignedInteger(info.a));
+      if (info.a != 0) name->ns = makeCall(pseudo::kNss, makeUnsignedInteger(info.a));
       name->name = nameOperand(info.b);
       break;
     case kRTQName:
@@ -209,7 +188,7 @@ OperandPtr Context::buildMultiname(uint32_t index, bool super, OperandPtr object
       break;
     case kMultinameL:
     case kMultinameLA:
-      if (info.a != 0) name->ns = makeCall(u"%nss", makeUnsignedInteger(info.a));
+      if (info.a != 0) name->ns = makeCall(pseudo::kNss, makeUnsignedInteger(info.a));
       name->name = pop();
       break;
     default:

@@ -180,8 +180,4 @@ class Context {
   size_t shared_ = 0;
 };
 
-// Built-in names that stay on the stack as they are (dup copies them
-// instead of assigning them to a temporary): this, super, arguments, ...
-bool isBuiltinName(const Operand& operand);
-
 }  // namespace orvex::as3

@@ -9,6 +9,7 @@
 #include "as3/operation.h"
 #include "code/multiname.h"
 #include "code/statement.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as3 {
 
@@ -43,7 +44,7 @@ OperandPtr typeOperandAt(const AbcFile& abc, uint32_t index, int depth) {
       auto name = std::make_unique<Multiname>();
       const bool qualified = info.kind == kQName || info.kind == kQNameA;
       name->flags = info.kind == kQNameA || info.kind == kMultinameA ? Multiname::kAttribute : 0;
-      name->ns = makeCall(qualified ? u"%ns" : u"%nss", makeUnsignedInteger(info.a));
+      name->ns = makeCall(qualified ? pseudo::kNs : pseudo::kNss, makeUnsignedInteger(info.a));
       name->name = makeIdentifier(abc.stringAt(info.b), NameRole::BuiltinName);
       return makeMultinameRef(std::move(name));
     }
@@ -84,9 +85,9 @@ OperandPtr Decompiler::resolveSlot(const Operand& object, uint32_t slotId, const
       if (site.instance) lists[0] = &site.instance->traits;
       if (site.klass) lists[1] = &site.klass->traits;
       if (site.script) lists[2] = &site.script->traits;
-    } else if (text == u"%global") {
+    } else if (text == pseudo::kGlobal) {
       if (site.script) lists[0] = &site.script->traits;
-    } else if (text == u"%activation") {
+    } else if (text == pseudo::kActivation) {
       if (site.body) lists[0] = &site.body->traits;
     } else if (site.klass) {
       const InstanceInfo* instance =
@@ -94,10 +95,8 @@ OperandPtr Decompiler::resolveSlot(const Operand& object, uint32_t slotId, const
       if (instance && abc_.nameOf(instance->name) == object.text) lists[0] = &site.klass->traits;
     }
   } else if (object.is(OperandKind::Call) && slotId == 1) {
-    const CallNode& call = *object.call();
-    if (call.callee && call.callee->is(OperandKind::Identifier) && call.callee->text == u"%catch" &&
-        call.arguments.size() == 1 && call.arguments[0] && call.arguments[0]->is(OperandKind::UnsignedInteger)) {
-      const uint32_t e = call.arguments[0]->unsignedValue();
+    if (const Operand* index = pseudoIndex(&object, pseudo::kCatch)) {
+      const uint32_t e = index->unsignedValue();
       if (!site.body || e >= site.body->exceptions.size()) return nullptr;
       const uint32_t varName = site.body->exceptions[e].varName;
       return makeIdentifier(varName == 0 ? String(u"__e") : abc_.nameOf(varName), NameRole::LocalName);

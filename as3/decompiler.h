@@ -89,6 +89,10 @@ class Decompiler {
                    const String& reason);
 
   std::unique_ptr<ActionScript> decompileScript(uint32_t index);
+  // Declares the traits of script `index` below `root`: the first public
+  // one inside the package it returns, the others after it. Sets the
+  // package's name and the file's.
+  Statement* declareScriptTraits(uint32_t index, Statement& root, String& packageName, String& fileName);
   // A declaration for a trait; klass -1 for a script trait, instance -1
   // for a static trait and 0 for an instance trait.
   StatementPtr declareTrait(const TraitInfo& trait, int32_t script, int32_t klass, int32_t instance);

@@ -8,6 +8,7 @@
 #include "as3/tree_visit.h"
 #include "code/multiname.h"
 #include "code/statement.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as3 {
 
@@ -19,15 +20,6 @@ struct NamespaceEntry {
 };
 
 using NamespaceTable = std::map<std::u16string, NamespaceEntry>;
-
-const Operand* pseudoArgument(const Operand* op, std::u16string_view name) {
-  if (!op || !op->is(OperandKind::Call)) return nullptr;
-  const CallNode& call = *op->call();
-  if (!call.callee || !call.callee->is(OperandKind::Identifier) || call.callee->text != name ||
-      call.arguments.size() != 1 || !call.arguments[0] || !call.arguments[0]->is(OperandKind::UnsignedInteger))
-    return nullptr;
-  return call.arguments[0].get();
-}
 
 // Collects the declared namespaces of a tree: its top level and the
 // members of its packages and classes.
@@ -66,7 +58,7 @@ class FileResolver {
       case StatementKind::MethodDecl:
       case StatementKind::NamespaceDecl:
       case StatementKind::ClassDecl:
-        if (const Operand* index = pseudoArgument(s.access().get(), u"%ns")) {
+        if (const Operand* index = pseudoIndex(s.access().get(), pseudo::kNs)) {
           OperandPtr a = access(index->unsignedValue());
           if (a && a->accessCode() != AccessCode::Named) a->text = String();
           s.access() = std::move(a);
@@ -93,7 +85,7 @@ class FileResolver {
     // A namespace named by another reference is resolved as that
     // reference (it is among the collected ones too).
     if (m.ns && m.ns->is(OperandKind::MultinameRef)) return;
-    if (const Operand* index = pseudoArgument(m.ns.get(), u"%ns")) {
+    if (const Operand* index = pseudoIndex(m.ns.get(), pseudo::kNs)) {
       OperandPtr a = access(index->unsignedValue());
       if (!a || (m.object && a->accessCode() != AccessCode::Named)) {
         m.ns.reset();
@@ -114,7 +106,7 @@ class FileResolver {
         if (a->accessCode() != AccessCode::Named) a->text = String();
         m.ns = std::move(a);
       }
-    } else if (pseudoArgument(m.ns.get(), u"%nss")) {
+    } else if (pseudoIndex(m.ns.get(), pseudo::kNss)) {
       m.ns.reset();
       // A class of this block in another package is imported by name.
       if (!m.object && m.name && m.name->is(OperandKind::Identifier)) {

@@ -3,6 +3,7 @@
 #include "as3/abc_file.h"
 #include "as3/context.h"
 #include "as3/operation_families.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as3 {
 
@@ -102,7 +103,7 @@ class OpPushDouble : public Operation {
 class OpPushNamespace : public Operation {
   using Operation::Operation;
   bool execute(Context& c) const override {
-    c.push(makeCall(u"%ns", makeUnsignedInteger(static_cast<uint32_t>(a))));
+    c.push(makeCall(pseudo::kNs, makeUnsignedInteger(static_cast<uint32_t>(a))));
     return true;
   }
 };

@@ -4,6 +4,7 @@
 #include "as3/context.h"
 #include "as3/decompiler.h"
 #include "as3/operation_families.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as3 {
 
@@ -140,7 +141,7 @@ class OpCallOne : public Operation {
 };
 class OpLoad : public OpCallOne {
  public:
-  explicit OpLoad(uint8_t opcode) : OpCallOne(opcode, u"%load") {}
+  explicit OpLoad(uint8_t opcode) : OpCallOne(opcode, pseudo::kLoad) {}
 };
 
 // si8 ... sf64: pop the value, pop the address.
@@ -149,7 +150,7 @@ class OpStore : public Operation {
   bool execute(Context& c) const override {
     OperandPtr value = c.pop();
     OperandPtr address = c.pop();
-    c.append(makeCallStmt(u"%store", std::move(value), std::move(address)));
+    c.append(makeCallStmt(pseudo::kStore, std::move(value), std::move(address)));
     return true;
   }
 };
@@ -179,8 +180,8 @@ OperationPtr makeOperatorOperation(uint8_t opcode, OperationArena& arena) {
     case 0x85: return convert(O::Coerce, u"String");
     case 0x88: return convert(O::Coerce, u"uint");
     case 0x89: return convert(O::Coerce, u"Object");
-    case 0x71: return arena.make<OpCallOne>(opcode, u"%escxelem");
-    case 0x72: return arena.make<OpCallOne>(opcode, u"%escxattr");
+    case 0x71: return arena.make<OpCallOne>(opcode, pseudo::kEscXElem);
+    case 0x72: return arena.make<OpCallOne>(opcode, pseudo::kEscXAttr);
     case 0x78:
     case 0x82: return arena.make<OpKeep>(opcode);
     case 0x80: return arena.make<OpCoerce>(opcode);

@@ -10,6 +10,7 @@
 #include "as3/operation_families.h"
 #include "code/function.h"
 #include "code/multiname.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as3 {
 
@@ -47,7 +48,7 @@ OperandPtr traceTemporary(Context& c, OperandPtr object) {
 void assignSlot(Context& c, OperandPtr object, uint32_t slot, OperandPtr value) {
   OperandPtr target = c.owner().resolveSlot(*object, slot, c.site());
   if (!target) {
-    c.append(makeCallStmt(u"%setslot", std::move(object), makeUnsignedInteger(slot), std::move(value)));
+    c.append(makeCallStmt(pseudo::kSetSlot, std::move(object), makeUnsignedInteger(slot), std::move(value)));
     return;
   }
   if (target->equals(*value)) return;
@@ -216,7 +217,7 @@ class OpCallMethod : public Operation {
     all.push_back(c.pop());
     if (static_) all.push_back(makeInteger(a));
     for (auto& argument : arguments) all.push_back(std::move(argument));
-    c.hoist(makeCall(static_ ? u"%callstatic" : u"%callmethod", std::move(all)));
+    c.hoist(makeCall(static_ ? pseudo::kCallStatic : pseudo::kCallMethod, std::move(all)));
     return true;
   }
 
@@ -291,7 +292,7 @@ class OpNewClass : public Operation {
   using Operation::Operation;
   bool execute(Context& c) const override {
     OperandPtr base = c.pop();
-    c.push(makeCall(u"%newclass", std::move(base), makeInteger(a)));
+    c.push(makeCall(pseudo::kNewClass, std::move(base), makeInteger(a)));
     return true;
   }
 };
@@ -313,21 +314,21 @@ class OpIteration : public Operation {
 };
 class OpHasNext : public OpIteration {
  public:
-  explicit OpHasNext(uint8_t opcode) : OpIteration(opcode, u"%hasnext") {}
+  explicit OpHasNext(uint8_t opcode) : OpIteration(opcode, pseudo::kHasNext) {}
 };
 class OpNextName : public OpIteration {
  public:
-  explicit OpNextName(uint8_t opcode) : OpIteration(opcode, u"%nextname") {}
+  explicit OpNextName(uint8_t opcode) : OpIteration(opcode, pseudo::kNextName) {}
 };
 class OpNextValue : public OpIteration {
  public:
-  explicit OpNextValue(uint8_t opcode) : OpIteration(opcode, u"%nextvalue") {}
+  explicit OpNextValue(uint8_t opcode) : OpIteration(opcode, pseudo::kNextValue) {}
 };
 
 class OpHasNext2 : public Operation {
   using Operation::Operation;
   bool execute(Context& c) const override {
-    c.push(makeCall(u"%hasnext", c.registerValue(static_cast<uint32_t>(a)), c.registerValue(static_cast<uint32_t>(b))));
+    c.push(makeCall(pseudo::kHasNext, c.registerValue(static_cast<uint32_t>(a)), c.registerValue(static_cast<uint32_t>(b))));
     return true;
   }
 };
@@ -335,7 +336,7 @@ class OpHasNext2 : public Operation {
 class OpDxns : public Operation {
   using Operation::Operation;
   bool execute(Context& c) const override {
-    c.append(makeCallStmt(u"%dxns", makeStringLiteral(c.abc().stringAt(static_cast<uint32_t>(a)))));
+    c.append(makeCallStmt(pseudo::kDxns, makeStringLiteral(c.abc().stringAt(static_cast<uint32_t>(a)))));
     return true;
   }
 };
@@ -343,7 +344,7 @@ class OpDxns : public Operation {
 class OpDxnsLate : public Operation {
   using Operation::Operation;
   bool execute(Context& c) const override {
-    c.append(makeCallStmt(u"%dxns", c.pop()));
+    c.append(makeCallStmt(pseudo::kDxns, c.pop()));
     return true;
   }
 };
@@ -362,7 +363,7 @@ class OpGetGlobalSlot : public Operation {
   using Operation::Operation;
   bool execute(Context& c) const override {
     OperandPtr name =
-        c.owner().resolveSlot(*makeIdentifier(u"%global", NameRole::BuiltinName), static_cast<uint32_t>(a), c.site());
+        c.owner().resolveSlot(*makeIdentifier(pseudo::kGlobal, NameRole::BuiltinName), static_cast<uint32_t>(a), c.site());
     c.push(name ? std::move(name) : makeIdentifier(u"undefined", NameRole::BuiltinName));
     return true;
   }
@@ -382,7 +383,7 @@ class OpSetGlobalSlot : public Operation {
   using Operation::Operation;
   bool execute(Context& c) const override {
     OperandPtr value = c.pop();
-    OperandPtr object = c.scopes.empty() || !c.scopes.front() ? makeIdentifier(u"%global", NameRole::BuiltinName)
+    OperandPtr object = c.scopes.empty() || !c.scopes.front() ? makeIdentifier(pseudo::kGlobal, NameRole::BuiltinName)
                                                               : traceTemporary(c, c.scopes.front()->clone());
     assignSlot(c, std::move(object), static_cast<uint32_t>(a), std::move(value));
     return true;

@@ -6,6 +6,8 @@
 #include "as3/evaluation.h"
 #include "as3/opcode_table.h"
 #include "as3/operation_families.h"
+#include "code/identifiers.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as3 {
 
@@ -72,7 +74,7 @@ class OpDup : public Operation {
   using Operation::Operation;
   bool execute(Context& c) const override {
     OperandPtr a = c.pop();
-    if (a->is(OperandKind::Temporary) || (a->mark & kScopeMark) || isBuiltinName(*a)) {
+    if (a->is(OperandKind::Temporary) || (a->mark & kScopeMark) || isKnownName(*a)) {
       OperandPtr copy = a->clone();
       c.push(std::move(a));
       c.push(std::move(copy));
@@ -105,7 +107,7 @@ class OpSetLocal : public Operation {
       r->holdVariable();
       return true;
     }
-    if ((value->mark & kScopeMark) || isBuiltinName(*value)) {
+    if ((value->mark & kScopeMark) || isKnownName(*value)) {
       if (r) r->setValue(std::move(value));
       return true;
     }
@@ -159,7 +161,7 @@ class OpDecLocal : public OpStepLocal {
 class OpGetGlobalScope : public Operation {
   using Operation::Operation;
   bool execute(Context& c) const override {
-    c.push(marked(makeIdentifier(u"%global", NameRole::BuiltinName)));
+    c.push(marked(makeIdentifier(pseudo::kGlobal, NameRole::BuiltinName)));
     return true;
   }
 };
@@ -180,8 +182,8 @@ class OpGetScopeObject : public Operation {
 class OpGetOuterScope : public Operation {
   using Operation::Operation;
   bool execute(Context& c) const override {
-    c.push(marked(a == 0 ? makeIdentifier(u"%global", NameRole::BuiltinName)
-                         : makeCall(u"%outerscope", makeUnsignedInteger(static_cast<uint32_t>(a)))));
+    c.push(marked(a == 0 ? makeIdentifier(pseudo::kGlobal, NameRole::BuiltinName)
+                         : makeCall(pseudo::kOuterScope, makeUnsignedInteger(static_cast<uint32_t>(a)))));
     return true;
   }
 };
@@ -189,7 +191,7 @@ class OpGetOuterScope : public Operation {
 class OpNewActivation : public Operation {
   using Operation::Operation;
   bool execute(Context& c) const override {
-    c.push(marked(makeIdentifier(u"%activation", NameRole::BuiltinName)));
+    c.push(marked(makeIdentifier(pseudo::kActivation, NameRole::BuiltinName)));
     return true;
   }
 };
@@ -214,18 +216,18 @@ class OpPushScopeObject : public Operation {
 };
 class OpPushScope : public OpPushScopeObject {
  public:
-  explicit OpPushScope(uint8_t opcode) : OpPushScopeObject(opcode, u"%pushscope") {}
+  explicit OpPushScope(uint8_t opcode) : OpPushScopeObject(opcode, pseudo::kPushScope) {}
 };
 class OpPushWith : public OpPushScopeObject {
  public:
-  explicit OpPushWith(uint8_t opcode) : OpPushScopeObject(opcode, u"%with") {}
+  explicit OpPushWith(uint8_t opcode) : OpPushScopeObject(opcode, pseudo::kWith) {}
 };
 
 class OpPopScope : public Operation {
   using Operation::Operation;
   bool execute(Context& c) const override {
     if (!c.scopes.empty()) c.scopes.pop_back();
-    c.append(makeCallStmt(u"%popscope"));
+    c.append(makeCallStmt(pseudo::kPopScope));
     return true;
   }
 };
@@ -239,7 +241,7 @@ class OpNewCatch : public Operation {
     const MethodBody* body = c.site().body;
     const uint32_t varName = body && index < body->exceptions.size() ? body->exceptions[index].varName : 0;
     c.push(makeIdentifier(varName ? c.abc().nameOf(varName) : String(u"__e"), NameRole::LocalName));
-    c.push(marked(makeCall(u"%catch", makeUnsignedInteger(index))));
+    c.push(marked(makeCall(pseudo::kCatch, makeUnsignedInteger(index))));
     return true;
   }
 };

@@ -1,15 +1,14 @@
-// declareActivationSlots, removeRedundantCasts and shortenAssignments: var
-// declarations for the locals that live in the activation object, the
-// conversions the compiler wrote where the source had none, and x = x + y
-// as x += y.
+// declareActivationSlots and removeRedundantCasts: var declarations for
+// the locals that live in the activation object, and the conversions the
+// compiler wrote where the source had none.
 #include <map>
 
 #include "as3/abc_file.h"
 #include "as3/cleanup_passes.h"
 #include "as3/decompiler.h"
-#include "code/compound_assignment.h"
 #include "code/multiname.h"
 #include "code/operator_table.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as3 {
 
@@ -23,9 +22,8 @@ String typeText(const Operand& t, const AbcFile& abc) {
   if (m.object || m.typeArguments || !m.name || !m.name->is(OperandKind::Identifier)) return String();
   if (!m.ns) return m.name->text;
   if (m.ns->is(OperandKind::AccessNamespace) && m.ns->text.empty()) return m.name->text;
-  if (isPseudoCall(m.ns.get(), u"%ns") && m.ns->call()->arguments.size() == 1 &&
-      m.ns->call()->arguments[0]->is(OperandKind::UnsignedInteger)) {
-    const NamespaceInfo ns = abc.namespaceAt(m.ns->call()->arguments[0]->unsignedValue());
+  if (const Operand* index = pseudoIndex(m.ns.get(), pseudo::kNs)) {
+    const NamespaceInfo ns = abc.namespaceAt(index->unsignedValue());
     if (ns.kind == kPackageNamespace && abc.stringAt(ns.name).empty()) return m.name->text;
   }
   return String();
@@ -194,18 +192,3 @@ void removeRedundantCasts(Statement& body, const AbcFile& abc) {
 
 }  // namespace orvex::as3
 
-namespace orvex::as3 {
-
-void shortenAssignments(Statement& body) {
-  for (Statement* s = body.firstChild(); s; s = s->nextInOrder()) {
-    if (s->is(StatementKind::For) && s->step())
-      if (StatementPtr compound = compoundOf(*s->step())) s->setStep(std::move(compound));
-    if (StatementPtr compound = compoundOf(*s)) {
-      Statement* placed = s->parent()->insertBefore(std::move(compound), s);
-      s->parent()->removeChild(s);
-      s = placed;
-    }
-  }
-}
-
-}  // namespace orvex::as3

@@ -1,28 +1,21 @@
-// buildForLoops and buildForIn: the loop forms the compiler flattened.
+// buildWhileLoops, buildForLoops and buildForIn: the loop forms the
+// compiler flattened.
 #include <algorithm>
 
 #include "as3/cleanup_passes.h"
+#include "code/for_loops.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as3 {
 
 namespace {
 
-const Operand* assignedTarget(const Statement* s) {
-  if (!s) return nullptr;
-  if (s->is(StatementKind::Assign)) return s->target();
-  if (s->is(StatementKind::VarDecl)) return s->name();
-  return nullptr;
-}
-
 // A "%jump" inside `loop` to an index in [from, to).
 bool jumpsInto(const Statement& loop, int32_t from, int32_t to) {
-  const Statement* stop = afterSubtree(loop);
+  const Statement* stop = loop.nextAfterSubtree();
   for (const Statement* s = loop.firstChild(); s && s != stop; s = s->nextInOrder()) {
-    if (s->isCallTo(u"%jump") && !s->call()->arguments.empty() && s->call()->arguments[0] &&
-        s->call()->arguments[0]->is(OperandKind::UnsignedInteger)) {
-      const auto t = static_cast<int64_t>(s->call()->arguments[0]->unsignedValue());
-      if (t >= from && t < to) return true;
-    }
+    const int32_t t = jumpTarget(*s);
+    if (t >= 0 && t >= from && t < to) return true;
   }
   return false;
 }
@@ -47,34 +40,19 @@ void buildWhileLoops(Statement& body) {
 }
 
 void buildForLoops(Statement& body) {
-  buildWhileLoops(body);
   for (Statement* w = body.firstChild(); w; w = w->nextInOrder()) {
-    if (!w->is(StatementKind::While)) continue;
-    Statement* p = w->previous();
-    Statement* l = w->lastChild();
-    const Operand* init = assignedTarget(p);
-    if (!init || !l || l == w->firstChild() || !l->is(StatementKind::Assign) || !l->target() ||
-        !l->target()->equals(*init))
-      continue;
-    if (jumpsInto(*w, l->end, w->end)) continue;
-    Statement* parent = w->parent();
-    const int32_t begin = p->begin;
-    StatementPtr initStatement = parent->unlinkChild(p);
-    StatementPtr step = w->unlinkChild(l);
-    StatementPtr loop = makeFor(std::move(w->condition()), std::move(initStatement), std::move(step));
-    loop->begin = begin;
-    loop->end = w->end;
-    Statement::moveSiblings(w->firstChild(), nullptr, loop.get(), nullptr);
-    Statement* placed = parent->insertBefore(std::move(loop), w);
-    parent->removeChild(w);
-    w = placed;
+    if (!w->is(StatementKind::While) || !formsForLoop(w->previous(), *w, false)) continue;
+    // Jumps to the code between the step and the loop's end (its test)
+    // keep the step in the body.
+    if (jumpsInto(*w, w->lastChild()->end, w->end)) continue;
+    makeForLoop(*w);
   }
 }
 
 void buildForIn(Statement& body) {
   int counter = 0;
   for (Statement* w = body.firstChild(); w; w = w->nextInOrder()) {
-    if (!w->is(StatementKind::While) || !isPseudoCall(w->condition(), u"%hasnext")) continue;
+    if (!w->is(StatementKind::While) || !isPseudoCall(w->condition(), pseudo::kHasNext)) continue;
     const auto& args = w->condition()->call()->arguments;
     if (args.empty() || !args[0]) continue;
     OperandPtr object = args[0]->clone();
@@ -82,8 +60,8 @@ void buildForIn(Statement& body) {
     bool eachIn = false, known = false, declare = false;
     Statement* first = w->firstChild();
     if (first && first->is(StatementKind::Assign) && first->target() &&
-        (isPseudoCall(first->value(), u"%nextname") || isPseudoCall(first->value(), u"%nextvalue"))) {
-      eachIn = isPseudoCall(first->value(), u"%nextvalue");
+        (isPseudoCall(first->value(), pseudo::kNextName) || isPseudoCall(first->value(), pseudo::kNextValue))) {
+      eachIn = isPseudoCall(first->value(), pseudo::kNextValue);
       known = true;
       variable = first->target()->clone();
       w->removeChild(first);
@@ -92,14 +70,14 @@ void buildForIn(Statement& body) {
       declare = true;
     }
     // Uses of the current name or value inside the loop become the variable.
-    const Statement* stop = afterSubtree(*w);
+    const Statement* stop = w->nextAfterSubtree();
     std::vector<Operand*> calls;
     for (Statement* s = w->firstChild(); s && s != stop; s = s->nextInOrder()) {
       calls.clear();
       s->collect(maskOf(OperandKind::Call), calls);
       for (Operand* c : calls) {
-        const bool name = isPseudoCall(c, u"%nextname");
-        if (!name && !isPseudoCall(c, u"%nextvalue")) continue;
+        const bool name = isPseudoCall(c, pseudo::kNextName);
+        if (!name && !isPseudoCall(c, pseudo::kNextValue)) continue;
         const auto& a = c->call()->arguments;
         if (a.empty() || !a[0] || !a[0]->equals(*object)) continue;
         eachIn = !name;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "as3/cleanup_passes.h"
-#include "as3/decompiler.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as3 {
 
@@ -17,10 +17,10 @@ void scopes(Statement& block, int depth) {
   int repushed = 0;
   for (Statement* s = block.firstChild(); s;) {
     Statement* next = s->next();
-    if (s->isCallTo(u"%pushscope")) {
+    if (s->isCallTo(pseudo::kPushScope)) {
       kinds.push_back(ScopeKind::Plain);
       block.removeChild(s);
-    } else if (s->isCallTo(u"%with")) {
+    } else if (s->isCallTo(pseudo::kWith)) {
       bool repush = false;
       if (block.is(StatementKind::Catch)) {
         ++repushed;
@@ -40,7 +40,7 @@ void scopes(Statement& block, int depth) {
         open.push_back(w);
       }
       block.removeChild(s);
-    } else if (s->isCallTo(u"%popscope") && !kinds.empty()) {
+    } else if (s->isCallTo(pseudo::kPopScope) && !kinds.empty()) {
       const ScopeKind kind = kinds.back();
       kinds.pop_back();
       if (kind == ScopeKind::With && !open.empty()) {
@@ -60,23 +60,6 @@ void scopes(Statement& block, int depth) {
 
 }  // namespace
 
-bool isPseudoCall(const Operand* op, std::u16string_view name) {
-  if (!op || !op->is(OperandKind::Call) || !op->call()) return false;
-  const Operand* callee = op->call()->callee.get();
-  return callee && callee->is(OperandKind::Identifier) && callee->text == name;
-}
-
 void buildScopes(Statement& body) { scopes(body, 0); }
-
-void runCleanupPasses(Statement& body, const MethodBody& method, const Decompiler& decompiler) {
-  buildScopes(body);
-  buildForLoops(body);
-  resolveJumps(body);
-  buildForIn(body);
-  declareTemporaries(body, decompiler.temporaryCounter);
-  declareActivationSlots(body, method, decompiler);
-  removeRedundantCasts(body, decompiler.abc());
-  shortenAssignments(body);
-}
 
 }  // namespace orvex::as3

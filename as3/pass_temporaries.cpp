@@ -1,32 +1,29 @@
 // declareTemporaries: a temporary that is read once, by the statement that
 // runs right after it is set, takes the place of its value there; one that
 // is never read leaves only the side effects of its value. The rest are
-// renumbered in order of appearance and declared with var.
+// renumbered in order of appearance and declared with var, typed when
+// every assignment converts to one type.
 #include <map>
 #include <vector>
 
 #include "as3/cleanup_passes.h"
 #include "code/operator_table.h"
+#include "code/temporaries.h"
 
 namespace orvex::as3 {
 
 namespace {
 
-constexpr OperandMask kConstants =
-    maskOf(OperandKind::Undefined, OperandKind::Null, OperandKind::True, OperandKind::False, OperandKind::Float,
-           OperandKind::Double, OperandKind::Integer, OperandKind::UnsignedInteger, OperandKind::Byte,
-           OperandKind::StringLiteral, OperandKind::NamespaceLiteral);
+constexpr OperandMask kTemporary = maskOf(OperandKind::Temporary);
 
-bool definesTemporary(const Statement& s) {
-  return s.is(StatementKind::Assign) && s.target() && s.target()->is(OperandKind::Temporary);
-}
+bool definesTemporary(Statement& s) { return definedTemporary(s, false) != nullptr; }
 
 // Occurrences of each temporary among a statement's operands; the target
 // of an assignment to a temporary is its definition, not a use.
 void countUses(Statement& s, std::map<int32_t, int32_t>& uses, int32_t sign) {
   std::vector<Operand*> found;
-  s.collect(maskOf(OperandKind::Temporary), found);
-  const Operand* definition = definesTemporary(s) ? s.target().get() : nullptr;
+  s.collect(kTemporary, found);
+  const Operand* definition = definedTemporary(s, false);
   for (const Operand* t : found)
     if (t != definition) uses[t->temporaryNumber()] += sign;
 }
@@ -40,46 +37,30 @@ bool inCallee(Statement& n, const Operand& t) {
   return false;
 }
 
-// Replaces every occurrence of `t` among the statement's own operands.
-void substitute(Statement& n, const Operand& t, const Operand& value) {
-  std::vector<Operand*> found;
-  n.collect(maskOf(OperandKind::Temporary), found);
-  for (Operand* o : found)
-    if (o->equals(t)) o->assignFrom(value);
-}
-
+// Loops test their condition again after the body: a value cannot move
+// into it.
 bool isLoopHead(const Statement& s) {
   return s.is(StatementKind::While) || s.is(StatementKind::DoWhile) || s.is(StatementKind::For);
 }
 
-// Whether the value of q can move into n, the statement after it.
-bool canFold(Statement& q, Statement& n, const Operand& t, const Operand& v) {
+// Whether the value v of temporary t can move into n, the statement after
+// its definition.
+bool canFold(Statement& n, const Operand& t, const Operand& v) {
   if (isLoopHead(n) || n.is(StatementKind::Try)) return false;
   if (definesTemporary(n) && n.target()->equals(t)) return false;
   if (n.count(t) != 1) return false;
-  if (v.isAnyOf(kConstants)) return !inCallee(n, t);
+  if (v.isAnyOf(kLiteralConstants)) return !inCallee(n, t);
   if (v.isAnyOf(maskOf(OperandKind::Identifier, OperandKind::Temporary))) return true;
-  (void)q;
   if (v.hasSideEffects() && n.find(t) != 0) return false;
   if (v.isAnyOf(maskOf(OperandKind::ObjectLiteral, OperandKind::ArrayLiteral, OperandKind::FunctionLiteral)))
     return !inCallee(n, t);
   return true;
 }
 
-// The top-level statement that holds s, moved to the head of its if chain
-// or try.
-Statement* declarationPlace(Statement& body, Statement* s) {
-  while (s->parent() && s->parent() != &body) s = s->parent();
-  if (s->is(StatementKind::ElseIf) || s->is(StatementKind::Else))
-    while (s->previous() && !s->is(StatementKind::If)) s = s->previous();
-  if (s->is(StatementKind::Catch) || s->is(StatementKind::Finally))
-    while (s->previous() && !s->is(StatementKind::Try)) s = s->previous();
-  return s;
-}
-
-}  // namespace
-
-void declareTemporaries(Statement& body, int32_t) {
+// From the last definition to the first: one nothing reads goes (keeping
+// the side effects of its value), one read once by the next statement
+// moves into it.
+void fold(Statement& body) {
   std::vector<Statement*> order;
   for (Statement* s = body.firstChild(); s; s = s->nextInOrder()) order.push_back(s);
   std::map<int32_t, int32_t> uses;
@@ -94,55 +75,59 @@ void declareTemporaries(Statement& body, int32_t) {
     Statement* parent = q->parent();
     if (uses[number] == 0) {
       countUses(*q, uses, -1);
-      OperandPtr v = std::move(q->value());
-      if (v->hasSideEffects()) {
-        StatementPtr keep = v->is(OperandKind::Call) ? makeCallStmt(v->call()->clone()) : makeExprStmt(std::move(v));
-        keep->begin = q->begin;
-        keep->end = q->end;
-        countUses(*parent->insertBefore(std::move(keep), q), uses, 1);
-      }
+      if (StatementPtr kept = effectsOfUnread(*q)) countUses(*parent->insertBefore(std::move(kept), q), uses, 1);
       parent->removeChild(q);
       continue;
     }
     Statement* n = q->next();
-    if (!n || uses[number] != 1 || !canFold(*q, *n, t, *q->value())) continue;
+    if (!n || uses[number] != 1 || !canFold(*n, t, *q->value())) continue;
     countUses(*q, uses, -1);
     countUses(*n, uses, -1);
     const OperandPtr temporary = t.clone();
-    substitute(*n, *temporary, *q->value());
+    replaceTemporary(*n, *temporary, *q->value());
     countUses(*n, uses, 1);
     parent->removeChild(q);
   }
+}
 
-  // Renumbering in order of appearance, and one declaration each.
+// Where each temporary is first used, under its new number.
+using FirstUses = std::vector<std::pair<int32_t, Statement*>>;
+
+// Numbers the temporaries 1, 2, 3 ... in order of appearance, function
+// bodies included.
+FirstUses renumber(Statement& body) {
   std::map<int32_t, int32_t> renumbered;
-  std::vector<std::pair<int32_t, Statement*>> firstUse;
+  FirstUses firstUse;
   std::vector<Operand*> found;
   for (Statement* s = body.firstChild(); s; s = s->nextInOrder()) {
     found.clear();
-    s->collect(maskOf(OperandKind::Temporary), found);
+    s->collect(kTemporary, found);
     for (Operand* t : found) {
       auto [entry, inserted] =
           renumbered.emplace(t->temporaryNumber(), static_cast<int32_t>(renumbered.size()) + 1);
       if (inserted) firstUse.emplace_back(entry->second, s);
     }
   }
-  if (renumbered.empty()) return;
-  // Every temporary in the body's operands, function bodies included.
+  if (renumbered.empty()) return firstUse;
   std::vector<Statement*> all;
   for (Statement* s = body.firstChild(); s; s = s->nextInOrder()) all.push_back(s);
   for (Statement* s : all) {
     found.clear();
-    s->collect(maskOf(OperandKind::Temporary), found);
+    s->collect(kTemporary, found);
     for (Operand* t : found) {
       auto entry = renumbered.find(t->temporaryNumber());
       if (entry != renumbered.end()) t->assignFrom(*makeTemporary(entry->second));
     }
   }
-  // The type of each temporary: the one type every assignment converts to.
+  return firstUse;
+}
+
+// The type of each temporary: the one type every assignment converts to;
+// null where they differ or one converts to none.
+std::map<int32_t, OperandPtr> inferTypes(Statement& body) {
   std::map<int32_t, OperandPtr> types;
   std::map<int32_t, bool> conflicting;
-  for (Statement* s : all) {
+  for (Statement* s = body.firstChild(); s; s = s->nextInOrder()) {
     if (!definesTemporary(*s)) continue;
     const int32_t number = s->target()->temporaryNumber();
     const Operand* v = s->value().get();
@@ -157,8 +142,25 @@ void declareTemporaries(Statement& body, int32_t) {
       recorded = type->clone();
     }
   }
-  for (auto& [number, s] : firstUse) {
-    OperandPtr type = conflicting[number] ? nullptr : std::move(types[number]);
+  return types;
+}
+
+// The top-level statement that holds s, moved to the head of its if chain
+// or try.
+Statement* declarationPlace(Statement& body, Statement* s) {
+  while (s->parent() && s->parent() != &body) s = s->parent();
+  if (s->is(StatementKind::ElseIf) || s->is(StatementKind::Else))
+    while (s->previous() && !s->is(StatementKind::If)) s = s->previous();
+  if (s->is(StatementKind::Catch) || s->is(StatementKind::Finally))
+    while (s->previous() && !s->is(StatementKind::Try)) s = s->previous();
+  return s;
+}
+
+// One declaration per temporary, at its first use: the assignment there
+// becomes the declaration, or a declaration goes before the statement.
+void declare(Statement& body, const FirstUses& firstUse, std::map<int32_t, OperandPtr>& types) {
+  for (const auto& [number, s] : firstUse) {
+    OperandPtr type = std::move(types[number]);
     if (definesTemporary(*s) && s->target()->temporaryNumber() == number) {
       // An assignment holds its value and target where a declaration holds
       // its value and name; the statement stays (others may point at it).
@@ -176,6 +178,16 @@ void declareTemporaries(Statement& body, int32_t) {
       body.insertBefore(makeVarDecl(nullptr, makeTemporary(number), std::move(type)), declarationPlace(body, s));
     }
   }
+}
+
+}  // namespace
+
+void declareTemporaries(Statement& body) {
+  fold(body);
+  const FirstUses firstUse = renumber(body);
+  if (firstUse.empty()) return;
+  std::map<int32_t, OperandPtr> types = inferTypes(body);
+  declare(body, firstUse, types);
 }
 
 }  // namespace orvex::as3

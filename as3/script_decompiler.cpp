@@ -9,6 +9,8 @@
 #include "as3/decompiler.h"
 #include "as3/namespace_resolution.h"
 #include "code/multiname.h"
+#include "code/pseudo_calls.h"
+#include "code/temporaries.h"
 
 namespace orvex::as3 {
 
@@ -93,6 +95,39 @@ bool isSuperCall(const Statement& s) {
   return callee && callee->is(OperandKind::Identifier) && callee->text == u"super";
 }
 
+// The script initialiser's class set-up and its assignments of the
+// script's own variables and functions, folded into their declarations
+// (below `root` or `package`); its final return goes, keeping what of its
+// value has side effects.
+void foldScriptInitialiser(Statement& body, Statement& root, Statement& package) {
+  for (Statement* s = body.firstChild(); s;) {
+    if (s->is(StatementKind::Assign) && isPseudoCall(s->value(), pseudo::kNewClass)) {
+      s = body.removeChild(s);
+      continue;
+    }
+    const Operand* name = assignedName(*s);
+    Statement* field = name ? findField(&root, name->text) : nullptr;
+    if (!field && name) field = findField(&package, name->text);
+    if (!field) {
+      s = s->next();
+      continue;
+    }
+    if (s->value()->is(OperandKind::FunctionLiteral)) {
+      StatementPtr decl = makeFunctionDecl(field->name()->clone(), s->value()->function()->clone());
+      field->parent()->insertBefore(std::move(decl), field);
+      field->parent()->removeChild(field);
+    } else {
+      field->value() = std::move(s->value());
+    }
+    s = body.removeChild(s);
+  }
+  if (Statement* last = body.lastChild(); last && last->is(StatementKind::Return)) {
+    if (last->value() && last->value()->hasSideEffects())
+      body.insertBefore(effectStatement(std::move(last->value())), last);
+    body.removeChild(last);
+  }
+}
+
 }  // namespace
 
 String Decompiler::className(uint32_t index) const {
@@ -120,12 +155,10 @@ std::vector<std::unique_ptr<ActionScript>> Decompiler::decompileScripts() {
   return files;
 }
 
-std::unique_ptr<ActionScript> Decompiler::decompileScript(uint32_t index) {
+Statement* Decompiler::declareScriptTraits(uint32_t index, Statement& root, String& packageName, String& fileName) {
   const ScriptInfo& info = *abc_.scripts[index];
   const auto script = static_cast<int32_t>(index);
-  StatementPtr root = makeBlock();
   Statement* package = nullptr;
-  String packageName, fileName;
   for (const auto& trait : info.traits) {
     StatementPtr d = declareTrait(*trait, script, -1, -1);
     if (!d) continue;
@@ -137,60 +170,35 @@ std::unique_ptr<ActionScript> Decompiler::decompileScript(uint32_t index) {
     const NamespaceInfo ns = abc_.namespaceAt(qualified ? name.a : 0);
     if (package || ns.kind == kPrivateNamespace) {
       d->access().reset();
-      root->appendChild(std::move(d));
+      root.appendChild(std::move(d));
       continue;
     }
     packageName = abc_.stringAt(ns.name);
-    package = root->insertBefore(
+    package = root.insertBefore(
         makePackage(packageName.empty() ? nullptr : makeIdentifier(packageName, NameRole::PackageName)),
-        root->firstChild());
+        root.firstChild());
     fileName = d->name() ? d->name()->text : String();
     package->appendChild(std::move(d));
   }
-
   // A script that defines nothing public still keeps its code, in a file
   // of the top-level package named after the script.
   if (!package) {
-    package = root->insertBefore(makePackage(nullptr), root->firstChild());
+    package = root.insertBefore(makePackage(nullptr), root.firstChild());
     fileName = String::format(u"script%u", index);
   }
+  return package;
+}
 
+std::unique_ptr<ActionScript> Decompiler::decompileScript(uint32_t index) {
+  StatementPtr root = makeBlock();
+  String packageName, fileName;
+  Statement* package = declareScriptTraits(index, *root, packageName, fileName);
   // The script initialiser goes on from the temporaries before it.
   Function init;
-  decompileMethod(info.init, init, script, -1, -1, scopeObject(u"%global"));
+  decompileMethod(abc_.scripts[index]->init, init, static_cast<int32_t>(index), -1, -1, scopeObject(pseudo::kGlobal));
   if (init.body) {
-    Statement* body = init.body.get();
-    for (Statement* s = body->firstChild(); s;) {
-      if (s->is(StatementKind::Assign) && isPseudoCall(s->value(), u"%newclass")) {
-        s = body->removeChild(s);
-        continue;
-      }
-      const Operand* name = assignedName(*s);
-      Statement* field = name ? findField(root.get(), name->text) : nullptr;
-      if (!field && name) field = findField(package, name->text);
-      if (!field) {
-        s = s->next();
-        continue;
-      }
-      if (s->value()->is(OperandKind::FunctionLiteral)) {
-        StatementPtr decl = makeFunctionDecl(field->name()->clone(), s->value()->function()->clone());
-        field->parent()->insertBefore(std::move(decl), field);
-        field->parent()->removeChild(field);
-      } else {
-        field->value() = std::move(s->value());
-      }
-      s = body->removeChild(s);
-    }
-    if (Statement* last = body->lastChild(); last && last->is(StatementKind::Return)) {
-      if (last->value() && last->value()->hasSideEffects()) {
-        if (last->value()->is(OperandKind::Call))
-          body->insertBefore(makeCallStmt(last->value()->call()->clone()), last);
-        else
-          body->insertBefore(makeExprStmt(std::move(last->value())), last);
-      }
-      body->removeChild(last);
-    }
-    Statement::moveSiblings(body->firstChild(), nullptr, root.get(), nullptr);
+    foldScriptInitialiser(*init.body, *root, *package);
+    Statement::moveSiblings(init.body->firstChild(), nullptr, root.get(), nullptr);
   }
   return std::make_unique<ActionScript>(packageName, fileName, std::move(root));
 }
@@ -199,7 +207,7 @@ StatementPtr Decompiler::declareTrait(const TraitInfo& trait, int32_t script, in
   const String name = abc_.nameOf(trait.name);
   const MultinameInfo multiname = abc_.multinameAt(trait.name);
   const uint32_t nsIndex = multiname.kind == kQName || multiname.kind == kQNameA ? multiname.a : 0;
-  OperandPtr access = makeCall(u"%ns", makeUnsignedInteger(nsIndex));
+  OperandPtr access = makeCall(pseudo::kNs, makeUnsignedInteger(nsIndex));
   const bool isStatic = klass != -1 && instance == -1;
   switch (trait.type()) {
     case kTraitMethod:
@@ -221,7 +229,7 @@ StatementPtr Decompiler::declareTrait(const TraitInfo& trait, int32_t script, in
     }
     case kTraitClass: return declareClass(trait.index, script);
     case kTraitFunction: {
-      auto fn = member(trait.index, script, klass, instance, scopeObject(u"%activation"));
+      auto fn = member(trait.index, script, klass, instance, scopeObject(pseudo::kActivation));
       return makeMethodDecl(std::move(access), makeIdentifier(name, NameRole::FunctionName), std::move(fn), 0);
     }
     case kTraitSlot:
@@ -261,7 +269,7 @@ StatementPtr Decompiler::declareClass(uint32_t index, int32_t script) {
   if (base && base->is(OperandKind::MultinameRef) && base->multiname()->name &&
       base->multiname()->name->text == u"Object" && !base->multiname()->typeArguments)
     base.reset();
-  StatementPtr cls = makeClassDecl(makeCall(u"%ns", makeUnsignedInteger(nsIndex)),
+  StatementPtr cls = makeClassDecl(makeCall(pseudo::kNs, makeUnsignedInteger(nsIndex)),
                                    makeIdentifier(name, NameRole::BuiltinName), std::move(base),
                                    std::move(interfaces), flags);
   const auto klass = static_cast<int32_t>(index);

@@ -1,20 +1,10 @@
 #include "as3/source_names.h"
 
-#include <algorithm>
-#include <iterator>
+#include "code/identifiers.h"
 
 namespace orvex::as3 {
 
 namespace {
-
-// Words that cannot name a class, member or variable.
-constexpr std::u16string_view kReserved[] = {
-    u"as",       u"break",     u"case",      u"catch",      u"class",    u"const",    u"continue", u"default",
-    u"delete",   u"do",        u"else",      u"extends",    u"false",    u"finally",  u"for",      u"function",
-    u"if",       u"implements", u"import",   u"in",         u"instanceof", u"interface", u"internal", u"is",
-    u"native",   u"new",       u"null",      u"package",    u"private",  u"protected", u"public",  u"return",
-    u"super",    u"switch",    u"this",      u"throw",      u"true",     u"try",      u"typeof",   u"use",
-    u"var",      u"void",      u"while",     u"with"};
 
 bool isLetter(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$' ||
@@ -22,15 +12,13 @@ bool isLetter(char16_t c) {
           c != 0xFEFF && c < 0xFFF0);
 }
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
 }  // namespace
 
 bool isSourceIdentifier(std::u16string_view text) {
   if (text.empty() || !isLetter(text[0])) return false;
   for (char16_t c : text)
     if (!isLetter(c) && !isDigit(c)) return false;
-  return std::find(std::begin(kReserved), std::end(kReserved), text) == std::end(kReserved);
+  return !isReservedWord(text, Language::ActionScript3);
 }
 
 String sourceName(const String& name) {

@@ -29,8 +29,6 @@ bool evaluateLookupSwitch(Context& context, const OpLookupSwitch& lookupSwitch);
 // operands popped from the stack.
 OperandPtr branchCondition(Context& context, uint8_t opcode);
 
-// The call statement "%jump"(target).
-std::unique_ptr<Statement> makeJump(int32_t target);
 // The "%jump" statement that ends `block`, or null; its target in `target`.
 Statement* trailingJump(const Statement& block, int32_t& target);
 

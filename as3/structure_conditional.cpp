@@ -18,7 +18,9 @@
 #include "as3/opcode_table.h"
 #include "as3/operation.h"
 #include "as3/structure.h"
+#include "code/pseudo_calls.h"
 #include "code/statement.h"
+#include "code/temporaries.h"
 
 namespace orvex::as3 {
 
@@ -161,7 +163,7 @@ void evaluateLoopBody(Context& c, OperandPtr taken, Statement* loop, int32_t T, 
 bool branchBackward(Context& c, OperandPtr taken, int32_t T, int32_t offset) {
   const int32_t k = c.current;
   if (leavesStructure(c, T)) {
-    c.append(makeCallStmt(u"%if", std::move(taken), makeInteger(offset)));
+    c.append(makeCallStmt(pseudo::kIf, std::move(taken), makeInteger(offset)));
     return true;
   }
   Statement* first = c.firstStatementFrom(T);
@@ -232,16 +234,10 @@ bool evaluateConditionalBranch(Context& c, const Operation& branch) {
   return branchBackward(c, std::move(taken), branch.target, branch.a);
 }
 
-StatementPtr makeJump(int32_t target) {
-  return makeCallStmt(u"%jump", makeUnsignedInteger(static_cast<uint32_t>(target)));
-}
-
 Statement* trailingJump(const Statement& block, int32_t& target) {
   Statement* last = block.lastChild();
-  if (!last || !last->isCallTo(u"%jump") || last->call()->arguments.size() != 1) return nullptr;
-  const Operand* argument = last->call()->arguments[0].get();
-  if (!argument || !argument->is(OperandKind::UnsignedInteger)) return nullptr;
-  target = static_cast<int32_t>(argument->unsignedValue());
+  if (!last || !isJump(*last)) return nullptr;
+  target = jumpTarget(*last);
   return last;
 }
 
@@ -253,16 +249,12 @@ bool leavesStructure(const Context& c, int32_t target) {
 }
 
 Statement* foldTemporaries(OperandPtr& value, Statement* last) {
-  std::vector<Operand*> uses;
   Statement* s = last;
-  while (s && s->is(StatementKind::Assign) && s->target() && s->target()->is(OperandKind::Temporary) && s->value()) {
+  while (s && definedTemporary(*s, false) && s->value()) {
     const Operand& temporary = *s->target();
     const int found = value->count(temporary);
     if (found == 0 || (found > 1 && !isPlain(*s->value()))) break;
-    uses.clear();
-    value->collect(maskOf(OperandKind::Temporary), uses);
-    for (Operand* use : uses)
-      if (use->equals(temporary)) use->assignFrom(*s->value());
+    replaceTemporary(*value, temporary, *s->value());
     Statement* previous = s->previous();
     s->parent()->removeChild(s);
     s = previous;

@@ -22,6 +22,7 @@
 #include "as3/opcode_table.h"
 #include "as3/operation.h"
 #include "as3/structure.h"
+#include "code/pseudo_calls.h"
 #include "code/statement.h"
 
 namespace orvex::as3 {

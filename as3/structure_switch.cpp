@@ -26,12 +26,7 @@ namespace {
 
 using O = OperatorCode;
 
-bool isConstant(const Operand& operand) {
-  return operand.isAnyOf(maskOf(OperandKind::Undefined, OperandKind::Null, OperandKind::True, OperandKind::False,
-                                OperandKind::NaN, OperandKind::Float, OperandKind::Double, OperandKind::Integer,
-                                OperandKind::UnsignedInteger, OperandKind::Byte, OperandKind::StringLiteral,
-                                OperandKind::NamespaceLiteral));
-}
+bool isConstant(const Operand& operand) { return operand.isAnyOf(kLiteralConstants | maskOf(OperandKind::NaN)); }
 
 struct CaseRecord {
   OperandPtr value;  // null for the default
@@ -81,27 +76,18 @@ void nextCase(Context& c, std::unique_ptr<SwitchState> state) {
                        });
 }
 
-}  // namespace
+// One comparison of a case chain: left == right ? number : ...
+struct Step {
+  const Operand* left;
+  const Operand* right;
+  int32_t number;
+};
 
-bool evaluateLookupSwitch(Context& c, const OpLookupSwitch& sw) {
-  const int32_t k = c.current;
-  OperandPtr index = c.pop();
-  auto targetOf = [&sw](int32_t n) {
-    return n >= 0 && static_cast<size_t>(n) < sw.caseTargets.size() ? sw.caseTargets[static_cast<size_t>(n)]
-                                                                    : sw.defaultTarget;
-  };
-
-  // value == subject ? n : (value2 == subject ? n2 : ... default number).
-  // Compilers put the case value on either side; the subject is the side
-  // that stays the same from step to step (with one step, the side that
-  // is not a constant).
-  struct Step {
-    const Operand* left;
-    const Operand* right;
-    int32_t number;
-  };
+// The comparisons that a case chain starts with; `rest` is left at what
+// follows them (the default's number, when the chain is one switch).
+std::vector<Step> chainSteps(const Operand& index, const Operand*& rest) {
   std::vector<Step> steps;
-  const Operand* rest = index.get();
+  rest = &index;
   while (rest && rest->isOperator(O::Conditional)) {
     const OperatorNode& node = *rest->operatorNode();
     const Operand* test = node.a.get();
@@ -112,6 +98,25 @@ bool evaluateLookupSwitch(Context& c, const OpLookupSwitch& sw) {
     steps.push_back(Step{test->operatorNode()->a.get(), test->operatorNode()->b.get(), n});
     rest = node.c.get();
   }
+  return steps;
+}
+
+// The cases of the lookupswitch, from the case number `index` it pops:
+// value == subject ? n : (value2 == subject ? n2 : ... default number).
+// Compilers put the case value on either side; the subject is the side
+// that stays the same from step to step (with one step, the side that is
+// not a constant). A case number computed some other way (other compilers
+// switch on the number itself) has the numbers of the case list as its
+// cases. Sets `subject`, which stays null when the case number is a
+// constant; false when the work budget ran out.
+bool recogniseCases(Context& c, const OpLookupSwitch& sw, const Operand& index, SwitchState& state,
+                    const Operand*& subject) {
+  auto targetOf = [&sw](int32_t n) {
+    return n >= 0 && static_cast<size_t>(n) < sw.caseTargets.size() ? sw.caseTargets[static_cast<size_t>(n)]
+                                                                    : sw.defaultTarget;
+  };
+  const Operand* rest = nullptr;
+  const std::vector<Step> steps = chainSteps(index, rest);
   c.evaluation().spend(static_cast<int64_t>(steps.size()));
   auto sameSide = [&steps](bool right) {
     auto side = [right](const Step& step) { return right ? step.right : step.left; };
@@ -126,78 +131,94 @@ bool evaluateLookupSwitch(Context& c, const OpLookupSwitch& sw) {
     subjectRight = isConstant(*steps[0].left) && !isConstant(*steps[0].right);
   const size_t length = steps.empty() ? 0 : sameSide(subjectRight);
   if (length < steps.size()) rest = nullptr;  // the chain is not one switch: no default from it
-  auto state = std::make_unique<SwitchState>();
-  const Operand* subject = nullptr;
   for (size_t i = 0; i < length; ++i) {
     subject = subjectRight ? steps[i].right : steps[i].left;
     const Operand* value = subjectRight ? steps[i].left : steps[i].right;
-    state->cases.push_back(CaseRecord{value->clone(), targetOf(steps[i].number)});
+    state.cases.push_back(CaseRecord{value->clone(), targetOf(steps[i].number)});
   }
   int32_t n;
-  if (steps.empty() && !index->toInteger(n)) {
-    // A case number computed some other way (other compilers switch on
-    // the number itself): the cases are the numbers of the case list.
-    subject = index.get();
+  if (steps.empty() && !index.toInteger(n)) {
+    subject = &index;
     if (!c.evaluation().spend(static_cast<int64_t>(sw.caseTargets.size()))) return false;
     for (size_t i = 0; i < sw.caseTargets.size(); ++i)
-      state->cases.push_back(CaseRecord{makeInteger(static_cast<int32_t>(i)), sw.caseTargets[i]});
-    state->cases.push_back(CaseRecord{nullptr, sw.defaultTarget});
-    std::stable_sort(state->cases.begin(), state->cases.end(),
+      state.cases.push_back(CaseRecord{makeInteger(static_cast<int32_t>(i)), sw.caseTargets[i]});
+    state.cases.push_back(CaseRecord{nullptr, sw.defaultTarget});
+    std::stable_sort(state.cases.begin(), state.cases.end(),
                      [](const CaseRecord& x, const CaseRecord& y) { return x.target < y.target; });
   } else if (rest && rest->toInteger(n)) {
-    state->cases.push_back(CaseRecord{nullptr, targetOf(n)});
+    state.cases.push_back(CaseRecord{nullptr, targetOf(n)});
   }
-  if (state->cases.empty()) return true;
+  return true;
+}
 
-  // Where the cases end: before the comparisons that a jump over the cases
-  // leads to, when the cases come first; at the common target of their
-  // breaks when they follow the switch; else at the switch.
+// Where the cases end: before the comparisons that a jump over the cases
+// leads to, when the cases come first; at the common target of their
+// breaks when they follow the switch; else at the switch.
+int32_t casesEnd(Context& c, const SwitchState& state) {
   const OperationSet& code = c.code();
-  const int32_t first = state->cases.front().target;
+  const int32_t first = state.cases.front().target;
   int32_t last = first;
-  for (const CaseRecord& record : state->cases) last = std::max(last, record.target);
-  int32_t end = k;
-  if (first > 0 && first < code.size() && code[first].opcode == kOpLabel && code[first - 1].opcode == kOpJump) {
-    end = code[first - 1].target;
-  } else if (first > k) {
-    end = last;
-    for (const CaseRecord& record : state->cases) {
-      const int32_t before = record.target - 1;
-      if (record.target > first && before < code.size() && code[before].opcode == kOpJump &&
-          code[before].target >= last && (end == last || code[before].target < end))
-        end = code[before].target;
-    }
-    c.evaluation().spend(static_cast<int64_t>(state->cases.size()));
+  for (const CaseRecord& record : state.cases) last = std::max(last, record.target);
+  if (first > 0 && first < code.size() && code[first].opcode == kOpLabel && code[first - 1].opcode == kOpJump)
+    return code[first - 1].target;
+  if (first <= state.k) return state.k;
+  int32_t end = last;
+  for (const CaseRecord& record : state.cases) {
+    const int32_t before = record.target - 1;
+    if (record.target > first && before < code.size() && code[before].opcode == kOpJump &&
+        code[before].target >= last && (end == last || code[before].target < end))
+      end = code[before].target;
   }
-  state->end = end;
-  state->k = k;
-  // Past cases that follow the switch, execution goes on after them.
-  state->resume = first > k ? std::max(end, k + 1) : k + 1;
+  c.evaluation().spend(static_cast<int64_t>(state.cases.size()));
+  return end;
+}
 
-  if (!subject) {
-    // A constant case number: the code runs straight into this block.
-    const int32_t from = std::max(first, c.rangeBegin);
-    int32_t to = std::min(end, c.rangeEnd);
-    if (from <= k && k < to) to = k;
-    const int32_t resume = state->resume;
-    c.evaluation().start(c.subContext(c.block, from, std::max(from, to)),
-                         [k, resume](Context& parent, std::unique_ptr<Context> body) {
-                           int32_t target;
-                           if (Statement* jump = trailingJump(*parent.block, target); jump && target > k)
-                             parent.block->removeChild(jump);
-                           parent.registers = std::move(body->registers);
-                           parent.next = resume;
-                         });
-    return true;
-  }
+// A constant case number: the code runs straight into the current block.
+void runStraight(Context& c, const SwitchState& state) {
+  const int32_t k = state.k;
+  const int32_t from = std::max(state.cases.front().target, c.rangeBegin);
+  int32_t to = std::min(state.end, c.rangeEnd);
+  if (from <= k && k < to) to = k;
+  const int32_t resume = state.resume;
+  c.evaluation().start(c.subContext(c.block, from, std::max(from, to)),
+                       [k, resume](Context& parent, std::unique_ptr<Context> body) {
+                         int32_t target;
+                         if (Statement* jump = trailingJump(*parent.block, target); jump && target > k)
+                           parent.block->removeChild(jump);
+                         parent.registers = std::move(body->registers);
+                         parent.next = resume;
+                       });
+}
+
+// The switch statement on `subject`, its cases evaluated one after another.
+void emitSwitch(Context& c, std::unique_ptr<SwitchState> state, const Operand& subject) {
+  const int32_t first = state->cases.front().target;
   // A default that has no code of its own is left out.
-  if (!state->cases.back().value && state->cases.back().target >= end && state->cases.size() > 1)
+  if (!state->cases.back().value && state->cases.back().target >= state->end && state->cases.size() > 1)
     state->cases.pop_back();
-  StatementPtr switchStmt = makeSwitch(subject->clone());
+  StatementPtr switchStmt = makeSwitch(subject.clone());
   switchStmt->begin = first;
-  switchStmt->end = k + 1;
+  switchStmt->end = state->k + 1;
   state->switchStmt = c.append(std::move(switchStmt));
   nextCase(c, std::move(state));
+}
+
+}  // namespace
+
+bool evaluateLookupSwitch(Context& c, const OpLookupSwitch& sw) {
+  OperandPtr index = c.pop();
+  auto state = std::make_unique<SwitchState>();
+  const Operand* subject = nullptr;
+  if (!recogniseCases(c, sw, *index, *state, subject)) return false;
+  if (state->cases.empty()) return true;
+  state->k = c.current;
+  state->end = casesEnd(c, *state);
+  // Past cases that follow the switch, execution goes on after them.
+  state->resume = state->cases.front().target > state->k ? std::max(state->end, state->k + 1) : state->k + 1;
+  if (subject)
+    emitSwitch(c, std::move(state), *subject);
+  else
+    runStraight(c, *state);
   return true;
 }
 

@@ -49,4 +49,16 @@ StatementPtr compoundOf(Statement& s) {
   return made;
 }
 
+void shortenAssignments(Statement& root) {
+  for (Statement* s = root.firstChild(); s; s = s->nextInOrder(&root)) {
+    if (s->is(StatementKind::For) && s->step())
+      if (StatementPtr compound = compoundOf(*s->step())) s->setStep(std::move(compound));
+    if (StatementPtr compound = compoundOf(*s)) {
+      Statement* placed = s->parent()->insertBefore(std::move(compound), s);
+      s->parent()->removeChild(s);
+      s = placed;
+    }
+  }
+}
+
 }  // namespace orvex

@@ -9,4 +9,8 @@ namespace orvex {
 // no such assignment. Takes the right operand out of `s`.
 StatementPtr compoundOf(Statement& s);
 
+// Writes every such assignment below `root` the short way, the steps of
+// for loops too (not inside function bodies).
+void shortenAssignments(Statement& root);
+
 }  // namespace orvex

@@ -65,6 +65,13 @@ constexpr OperandMask maskOf(OperandKind kind, More... more) {
   return static_cast<OperandMask>(kind) | maskOf(more...);
 }
 
+// The literal constants: undefined, null, the booleans, numbers other than
+// NaN, strings and namespaces.
+inline constexpr OperandMask kLiteralConstants =
+    maskOf(OperandKind::Undefined, OperandKind::Null, OperandKind::True, OperandKind::False, OperandKind::Float,
+           OperandKind::Double, OperandKind::Integer, OperandKind::UnsignedInteger, OperandKind::Byte,
+           OperandKind::StringLiteral, OperandKind::NamespaceLiteral);
+
 // What an Identifier names; set by the decompilers, ignored by the printer.
 enum class NameRole : int32_t {
   LocalName = 0,     // a local variable, parameter or register variable

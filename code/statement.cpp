@@ -82,11 +82,25 @@ Statement* Statement::moveSiblings(Statement* first, Statement* stop, Statement*
   return stop;
 }
 
-Statement* Statement::nextInOrder() const {
-  if (firstChild_) return firstChild_;
-  for (const Statement* s = this; s; s = s->parent_)
+bool Statement::isLoop() const {
+  switch (kind_) {
+    case StatementKind::For:
+    case StatementKind::ForIn:
+    case StatementKind::ForEachIn:
+    case StatementKind::While:
+    case StatementKind::DoWhile: return true;
+    default: return false;
+  }
+}
+
+Statement* Statement::nextAfterSubtree(const Statement* root) const {
+  for (const Statement* s = this; s && s != root; s = s->parent_)
     if (s->next_) return s->next_;
   return nullptr;
+}
+
+Statement* Statement::nextInOrder(const Statement* root) const {
+  return firstChild_ ? firstChild_ : nextAfterSubtree(root);
 }
 
 Statement* Statement::previousInOrder() const {

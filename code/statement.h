@@ -143,6 +143,8 @@ class Statement {
   Statement* previous() const { return previous_; }
   Statement* next() const { return next_; }
   bool hasChildren() const { return firstChild_ != nullptr; }
+  // For, ForIn, ForEachIn, While and DoWhile.
+  bool isLoop() const;
 
   // ---- Child list
   // Links `child` as the new last child; returns it.
@@ -162,9 +164,12 @@ class Statement {
   static Statement* moveSiblings(Statement* first, Statement* stop, Statement* newParent, Statement* before);
 
   // ---- Navigation in pre-order
-  // The first child, else the next sibling, else the next sibling of the
-  // nearest ancestor that has one; null at the end.
-  Statement* nextInOrder() const;
+  // The statement after this one's subtree: the next sibling, else the
+  // next sibling of the nearest ancestor that has one, climbing no higher
+  // than `root` (the whole tree when null); null at the end.
+  Statement* nextAfterSubtree(const Statement* root = nullptr) const;
+  // The first child, else nextAfterSubtree(root).
+  Statement* nextInOrder(const Statement* root = nullptr) const;
   // The previous sibling's deepest last descendant, else the parent.
   Statement* previousInOrder() const;
 
