@@ -1,8 +1,8 @@
 // A catch block as compiled: catch (e:Type) tests the caught value with a
 // cast, if (Type(e) != null) { var e = Type(e); ... }, and rethrows what no
 // clause took; catch (e) copies the value into its variable first.
-#include "as2/pseudo_statements.h"
 #include "as2/structure_steps.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as2 {
 namespace {

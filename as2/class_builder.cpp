@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "as2/pseudo_statements.h"
 #include "code/function.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as2 {
 namespace {
@@ -115,8 +115,8 @@ bool Collector::visit(const Statement& s, String& problem, int depth) {
       return true;
     }
     case K::CallStmt: {
-      const bool extends = s.isCallTo(kExtends);
-      const bool implements = s.isCallTo(kImplements);
+      const bool extends = s.isCallTo(pseudo::kExtends);
+      const bool implements = s.isCallTo(pseudo::kImplements);
       if (!extends && !implements) return true;  // other calls change no class
       const auto& args = s.call()->arguments;
       if (args.size() < 2 || !args[0] || !args[1]) break;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "as2/pseudo_statements.h"
 #include "code/function.h"
+#include "code/pseudo_calls.h"
 #include "code/source_printer.h"
 
 namespace orvex::as2 {
@@ -15,7 +15,7 @@ String describe(const Statement& s) {
   const Operand* second = call.arguments.size() > 1 ? call.arguments[1].get() : nullptr;
   const String a = first ? printSource(*first) : String(u"undefined");
   const String b = second ? printSource(*second) : String(u"undefined");
-  if (s.isCallTo(kExtends)) return String::format(u"ActionExtends: %s extends %s", a, b);
+  if (s.isCallTo(pseudo::kExtends)) return String::format(u"ActionExtends: %s extends %s", a, b);
   return String::format(u"ActionImplementsOp: %s implements %s", a, b);
 }
 
@@ -27,20 +27,15 @@ void commentClassPlumbing(Statement& root) {
   while (!bodies.empty()) {
     Statement* body = bodies.back();
     bodies.pop_back();
-    // The statement after `s` in pre-order below `body`, skipping its children.
-    auto after = [body](Statement* s) {
-      while (s && s != body && !s->next()) s = s->parent();
-      return (s && s != body) ? s->next() : nullptr;
-    };
     Statement* s = body->firstChild();
     while (s) {
-      if (s->isCallTo(kExtends) || s->isCallTo(kImplements)) {
+      if (s->isCallTo(pseudo::kExtends) || s->isCallTo(pseudo::kImplements)) {
         StatementPtr comment = makeComment(describe(*s));
         comment->begin = s->begin;
         comment->end = s->end;
         Statement* made = s->parent()->insertBefore(std::move(comment), s);
         s->parent()->removeChild(s);
-        s = after(made);
+        s = made->nextAfterSubtree(body);
         continue;
       }
       // For loops hold their init and step as payload: collect() sees them.
@@ -49,7 +44,7 @@ void commentClassPlumbing(Statement& root) {
       s->collect(maskOf(OperandKind::FunctionLiteral), functions);
       for (Operand* f : functions)
         if (f->function() && f->function()->body) bodies.push_back(f->function()->body.get());
-      s = s->hasChildren() ? s->firstChild() : after(s);
+      s = s->nextInOrder(body);
     }
   }
 }

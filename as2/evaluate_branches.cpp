@@ -9,7 +9,8 @@
 #include "as2/evaluate.h"
 #include "as2/evaluate_switch.h"
 #include "as2/names.h"
-#include "as2/pseudo_statements.h"
+#include "code/for_loops.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as2::evaluate {
 namespace {
@@ -33,13 +34,6 @@ Statement* firstFromIndex(Statement* last, int32_t index) {
   Statement* first = nullptr;
   for (Statement* c = last; c && c->begin >= index; c = c->previous()) first = c;
   return first;
-}
-
-// The variable a VarDecl declares or an Assign assigns.
-const Operand* assignedVariable(const Statement& s) {
-  if (s.is(StatementKind::VarDecl)) return s.name();
-  if (s.is(StatementKind::Assign)) return s.target();
-  return nullptr;
 }
 
 bool isDefinition(const Statement& s) { return s.is(StatementKind::VarDecl) || s.is(StatementKind::Assign); }
@@ -125,17 +119,8 @@ bool closeLoopAtHead(Context& context, Statement* head, int32_t target) {
   if (!parent) return false;
   Statement* first = head;
   while (first->previous() && first->previous()->begin >= target) first = first->previous();
-  Statement* init = head->previous();
-  Statement* step = head->lastChild();
-  if (first == head && init && isDefinition(*init) && step && step->is(StatementKind::Assign) &&
-      assignedVariable(*init)->equals(*step->target())) {
-    // init; while (c) { ...; step } is a for loop.
-    StatementPtr initStatement = parent->unlinkChild(init);
-    StatementPtr stepStatement = head->unlinkChild(step);
-    head->setKind(StatementKind::For);
-    head->setInit(std::move(initStatement));
-    head->setStep(std::move(stepStatement));
-    head->begin = head->init()->begin;
+  if (first == head && formsForLoop(head->previous(), *head, true)) {
+    makeForLoop(*head);
     head->end = context.currentIndex + 1;
     // for (var i = 0; ...): the next loop over i declares it again.
     const Operand* variable = head->init()->is(StatementKind::VarDecl) ? head->init()->name().get() : nullptr;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "as2/decompiler.h"
-#include "as2/pseudo_statements.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as2 {
 namespace {

@@ -21,15 +21,9 @@ bool isValidIdentifier(std::u16string_view text);
 // (functions, parameters, catch variables).
 String declarableName(const String& name);
 
-// Names whose value never changes while a script runs: "this", "_root",
-// "_global", "_parent", "super", "arguments", "_accProps", "__e", "_level"
-// followed by digits, "__prop" optionally followed by digits.
-bool isKnownName(std::u16string_view text);
-// An Identifier operand holding a known name.
-bool isKnownName(const Operand& operand);
-
 // A literal constant (undefined, null, a boolean, a number, a string) or
-// a known name: a value that reads the same wherever it is read.
+// a known name (code/identifiers.h): a value that reads the same wherever
+// it is read.
 bool isConstantOrKnownName(const Operand& operand);
 
 // The name of GetProperty/SetProperty index 0 to 21 ("_x" ... "_ymouse"),

@@ -1,17 +1,35 @@
 // Pass 2: a walk in pre-order that turns what evaluation left behind into
 // source: case chains into switches, catch type tests into typed catches,
-// jump pseudo-statements into else-parts, breaks, continues and returns.
+// jump pseudo-statements into else-parts, breaks, continues and returns
+// (code/jump_resolution.h).
 #include "as2/passes.h"
-#include "as2/pseudo_statements.h"
 #include "as2/structure_steps.h"
+#include "code/jump_resolution.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as2 {
+namespace {
 
-Statement* nextAfterSubtree(const Statement& s, const Statement& root) {
-  for (const Statement* x = &s; x && x != &root; x = x->parent())
-    if (x->next()) return x->next();
-  return nullptr;
+// A jump that goes where no statement can: said so, with its byte offset.
+StatementPtr jumpComment(const Statement& jump) {
+  StatementPtr comment = makeComment(String::format(u"jump to 0x%04X", jumpOffset(jump)));
+  comment->begin = jump.begin;
+  comment->end = jump.end;
+  return comment;
 }
+
+// Switches are built from their case chains during this walk, after the
+// jumps inside them have been seen; a loop's step can be any statement.
+constexpr JumpRules kRules = {
+    .breaksOutOfSwitch = false,
+    .stepIsAssignment = false,
+    .exitAfterExit = true,
+    .elseOverContinue = true,
+    .returnsPastEnd = true,
+    .unresolved = jumpComment,
+};
+
+}  // namespace
 
 void resolveJumps(Statement& root) {
   Statement* s = root.firstChild();
@@ -29,10 +47,10 @@ void resolveJumps(Statement& root) {
         continue;
       }
     } else if (isJump(*s)) {
-      s = resolveJump(*s, root);
+      s = resolveJump(*s, root, kRules);
       continue;
     }
-    s = s->hasChildren() ? s->firstChild() : nextAfterSubtree(*s, root);
+    s = s->nextInOrder(&root);
   }
 }
 

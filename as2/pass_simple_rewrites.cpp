@@ -1,15 +1,9 @@
 // Passes 3, 5 and 6: small rewrites of single statements.
 #include "as2/evaluate_helpers.h"
 #include "as2/passes.h"
-#include "as2/structure_steps.h"
-#include "code/compound_assignment.h"
 
 namespace orvex::as2 {
 namespace {
-
-Statement* nextInTree(Statement& s, const Statement& root) {
-  return s.hasChildren() ? s.firstChild() : nextAfterSubtree(s, root);
-}
 
 bool insideForIn(const Statement& s, const Statement& root) {
   for (const Statement* p = s.parent(); p && p != &root; p = p->parent())
@@ -33,7 +27,7 @@ bool isSingleChain(const Statement& elsePart) {
 void dropForInCleanup(Statement& root) {
   Statement* s = root.firstChild();
   while (s) {
-    Statement* next = nextInTree(*s, root);
+    Statement* next = s->nextInOrder(&root);
     if (s->is(StatementKind::DoWhile) && !s->hasChildren() && s->next() && s->next()->is(StatementKind::Return) &&
         insideForIn(*s, root)) {
       next = s->next();
@@ -54,31 +48,23 @@ void flattenElseIf(Statement& root) {
       s = first;
       continue;
     }
-    s = nextInTree(*s, root);
+    s = s->nextInOrder(&root);
   }
 }
 
-void finalTouches(Statement& root) {
+void joinGotoAndPlay(Statement& root) {
   Statement* s = root.firstChild();
   while (s) {
     if (s->is(StatementKind::CallStmt) && calleeText(*s) == u"play" && s->previous() &&
         s->previous()->is(StatementKind::CallStmt) && calleeText(*s->previous()) == u"gotoAndStop" &&
         s->previous()->call()->callee->is(OperandKind::Identifier)) {
       s->previous()->call()->callee = makeIdentifier(u"gotoAndPlay", NameRole::FunctionName);
-      Statement* next = nextAfterSubtree(*s, root);
+      Statement* next = s->nextAfterSubtree(&root);
       s->parent()->removeChild(s);
       s = next;
       continue;
     }
-    if (StatementPtr compound = compoundOf(*s)) {
-      Statement* made = s->parent()->insertBefore(std::move(compound), s);
-      s->parent()->removeChild(s);
-      s = made;
-    }
-    if (s->is(StatementKind::For) && s->step()) {
-      if (StatementPtr compound = compoundOf(*s->step())) s->setStep(std::move(compound));
-    }
-    s = nextInTree(*s, root);
+    s = s->nextInOrder(&root);
   }
 }
 

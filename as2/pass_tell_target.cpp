@@ -4,7 +4,7 @@
 
 #include "as2/names.h"
 #include "as2/passes.h"
-#include "as2/pseudo_statements.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as2 {
 namespace {
@@ -33,7 +33,7 @@ void bracketList(Statement& list, std::vector<Statement*>& pending) {
   Statement* x = list.firstChild();
   while (x) {
     Statement* next = x->next();
-    if (!isSetTarget(*x)) {
+    if (!x->isCallTo(pseudo::kSetTarget)) {
       if (x->hasChildren()) pending.push_back(x);
       if (!open.empty()) {
         open.back()->appendChild(list.unlinkChild(x));
@@ -45,7 +45,7 @@ void bracketList(Statement& list, std::vector<Statement*>& pending) {
     const std::u16string_view text = targetText(*x);
     bool closed = false;
     if (text.empty()) {
-      const bool ownTargetFollows = next && isSetTarget(*next) && targetText(*next) == kOwnTarget;
+      const bool ownTargetFollows = next && next->isCallTo(pseudo::kSetTarget) && targetText(*next) == kOwnTarget;
       if (open.size() == 1 || (open.size() > 1 && ownTargetFollows)) {
         open.back()->end = x->end;
         open.pop_back();

@@ -19,7 +19,7 @@
 #include "as2/decompiler.h"
 #include "as2/names.h"
 #include "as2/passes.h"
-#include "as2/structure_steps.h"
+#include "code/temporaries.h"
 
 namespace orvex::as2 {
 namespace {
@@ -36,44 +36,17 @@ struct Entry {
   OperandPtr replacement;
 };
 
-// The temporary a statement defines, or null.
-Operand* definedTemporary(Statement& s) {
-  Operand* target = nullptr;
-  if (s.is(StatementKind::VarDecl)) target = s.name().get();
-  if (s.is(StatementKind::Assign)) target = s.target().get();
-  return target && target->is(OperandKind::Temporary) ? target : nullptr;
-  return nullptr;
-}
+// The temporary a statement defines (a var declaration or an assignment),
+// or null.
+Operand* definedTemporary(Statement& s) { return orvex::definedTemporary(s, true); }
 
 // The value of a definition (null for var t;).
 OperandPtr& definedValue(Statement& s) { return s.value(); }
 
-bool isLoop(const Statement& s) {
-  switch (s.kind()) {
-    case StatementKind::For:
-    case StatementKind::ForIn:
-    case StatementKind::ForEachIn:
-    case StatementKind::While:
-    case StatementKind::DoWhile: return true;
-    default: return false;
-  }
-}
-
 bool insideLoop(const Statement& s, const Statement& root) {
   for (const Statement* p = s.parent(); p && p != &root; p = p->parent())
-    if (isLoop(*p)) return true;
+    if (p->isLoop()) return true;
   return false;
-}
-
-// A statement that evaluates `value` for its side effects alone.
-StatementPtr statementFor(OperandPtr value) {
-  if (value->is(OperandKind::Call)) {
-    auto call = std::make_unique<CallNode>();
-    call->callee = std::move(value->call()->callee);
-    call->arguments = std::move(value->call()->arguments);
-    return makeCallStmt(std::move(call));
-  }
-  return makeExprStmt(std::move(value));
 }
 
 class TemporaryFolder {
@@ -178,15 +151,8 @@ class TemporaryFolder {
   // Takes away a definition nothing reads; a value with side effects stays
   // as a statement of its own, which is returned.
   Statement* dropUnread(Statement& s) {
-    OperandPtr value = std::move(definedValue(s));
-    if (!value || !value->hasSideEffects()) {
-      bury(s, nullptr);
-      return nullptr;
-    }
-    StatementPtr kept = statementFor(std::move(value));
-    kept->begin = s.begin;
-    kept->end = s.end;
-    Statement* made = s.parent()->insertBefore(std::move(kept), &s);
+    StatementPtr kept = effectsOfUnread(s);
+    Statement* made = kept ? s.parent()->insertBefore(std::move(kept), &s) : nullptr;
     bury(s, made);
     return made;
   }
@@ -233,15 +199,7 @@ void TemporaryFolder::backward() {
       // Two definitions in a row: the first one's value goes into the
       // second's reads of it.
       OperandPtr& value = definedValue(*s);
-      if (value) {
-        scratch_.clear();
-        value->collect(kTemporary, scratch_);
-        std::vector<Operand*> reads;
-        reads.swap(scratch_);
-        for (Operand* read : reads)
-          if (read->temporaryNumber() == defined->temporaryNumber())
-            read->assignFrom(before->value() ? *before->value() : *makeUndefined());
-      }
+      if (value) replaceTemporary(*value, *defined, before->value() ? *before->value() : *makeUndefined());
       Statement* survivor = s;
       if (before->is(StatementKind::Assign) || s->is(StatementKind::VarDecl)) {
         s->begin = before->begin;
@@ -312,7 +270,7 @@ Statement* TemporaryFolder::foldAssignmentExpression(Statement& s, Entry& e) {
 void TemporaryFolder::forward() {
   Statement* s = root_.firstChild();
   while (s) {
-    Statement* next = s->hasChildren() ? s->firstChild() : nextAfterSubtree(*s, root_);
+    Statement* next = s->nextInOrder(&root_);
     Operand* defined = definedTemporary(*s);
     Entry* e = defined ? foldable(*defined) : nullptr;
     if (!e || e->definitions != 1) {
@@ -360,7 +318,7 @@ void TemporaryFolder::renumber() {
       if (Entry* e = entry(*t); e && e->newNumber == 0) e->newNumber = next++;
   };
   std::vector<Statement*> order;
-  for (Statement* s = root_.firstChild(); s; s = s->hasChildren() ? s->firstChild() : nextAfterSubtree(*s, root_)) {
+  for (Statement* s = root_.firstChild(); s; s = s->nextInOrder(&root_)) {
     order.push_back(s);
     if (s->is(StatementKind::For)) {
       if (s->init()) number(*s->init());

@@ -1,6 +1,7 @@
 #include "as2/passes.h"
 
 #include "as2/decompiler.h"
+#include "code/compound_assignment.h"
 
 namespace orvex::as2 {
 
@@ -12,7 +13,8 @@ void runPasses(Decompiler& decompiler) {
   eliminateTemporaries(root, decompiler.registerLimit(), decompiler.temporaryLimit(),
                        decompiler.keepsRegisterVariables() ? Decompiler::kFirstTemporary : 0);
   flattenElseIf(root);
-  finalTouches(root);
+  joinGotoAndPlay(root);
+  shortenAssignments(root);
 }
 
 }  // namespace orvex::as2

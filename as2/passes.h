@@ -30,8 +30,9 @@ void dropForInCleanup(Statement& root);
 void eliminateTemporaries(Statement& root, int32_t registerLimit, int32_t temporaryLimit, int32_t firstFoldable);
 // 5. else { if ... } becomes else if.
 void flattenElseIf(Statement& root);
-// 6. gotoAndStop(); play(); becomes gotoAndPlay(); x = x + 1 becomes x++ and
-// x = x * y becomes x *= y.
-void finalTouches(Statement& root);
+// 6. gotoAndStop(); play(); becomes gotoAndPlay().
+void joinGotoAndPlay(Statement& root);
+// 7. x = x + 1 becomes x++ and x = x * y becomes x *= y:
+// shortenAssignments (code/compound_assignment.h).
 
 }  // namespace orvex::as2

@@ -3,8 +3,8 @@
 // default, and the case bodies are its following siblings.
 #include <vector>
 
-#include "as2/pseudo_statements.h"
 #include "as2/structure_steps.h"
+#include "code/pseudo_calls.h"
 
 namespace orvex::as2 {
 namespace {
