@@ -139,62 +139,61 @@ void readFunctionHeader(ActionReader& r, ActionDefineFunction& f) {
   f.bodySize = r.u16();
 }
 
-// A new record of the class that `code` has, with its payload read.
-// Null when the code is unknown below 0x80 or the payload is malformed.
+// A new record of the class of `code`'s payload layout, with its payload
+// read. Null when the code is unknown below 0x80 or the payload is
+// malformed.
 RecordPtr readPayload(ActionReader& r, uint8_t code, String& what) {
-  const ActionCode action = static_cast<ActionCode>(code);
-  switch (action) {
-    case ActionCode::GotoFrame: {
+  switch (actionInfo(code).payload) {
+    case Payload::GotoFrame: {
       auto rec = std::make_unique<ActionGotoFrame>(code);
       rec->frame = r.u16();
       return rec;
     }
-    case ActionCode::GetURL: {
+    case Payload::GetURL: {
       auto rec = std::make_unique<ActionGetURL>(code);
       rec->url = r.string();
       rec->target = r.string();
       return rec;
     }
-    case ActionCode::StoreRegister: {
+    case Payload::StoreRegister: {
       auto rec = std::make_unique<ActionStoreRegister>(code);
       rec->registerNumber = r.u8();
       return rec;
     }
-    case ActionCode::ConstantPool: {
+    case Payload::ConstantPool: {
       auto rec = std::make_unique<ActionConstantPool>(code);
       const uint16_t count = r.u16();
       rec->constants.reserve(std::min<uint32_t>(count, r.remaining()));
       for (uint32_t i = 0; i < count && !r.failed(); ++i) rec->constants.push_back(r.string());
       return rec;
     }
-    case ActionCode::WaitForFrame: {
+    case Payload::WaitForFrame: {
       auto rec = std::make_unique<ActionWaitForFrame>(code);
       rec->frame = r.u16();
       rec->skipCount = r.u8();
       return rec;
     }
-    case ActionCode::WaitForFrame2: {
+    case Payload::WaitForFrame2: {
       auto rec = std::make_unique<ActionWaitForFrame>(code);
       rec->skipCount = r.u8();
       return rec;
     }
-    case ActionCode::SetTarget: {
+    case Payload::SetTarget: {
       auto rec = std::make_unique<ActionSetTarget>(code);
       rec->target = r.string();
       return rec;
     }
-    case ActionCode::GotoLabel: {
+    case Payload::GotoLabel: {
       auto rec = std::make_unique<ActionGotoLabel>(code);
       rec->label = r.string();
       return rec;
     }
-    case ActionCode::DefineFunction:
-    case ActionCode::DefineFunction2: {
+    case Payload::Function: {
       auto rec = std::make_unique<ActionDefineFunction>(code);
       readFunctionHeader(r, *rec);
       return rec;
     }
-    case ActionCode::Try: {
+    case Payload::Try: {
       auto rec = std::make_unique<ActionTry>(code);
       rec->flags = r.u8();
       rec->trySize = r.u16();
@@ -206,12 +205,12 @@ RecordPtr readPayload(ActionReader& r, uint8_t code, String& what) {
         rec->catchName = r.string();
       return rec;
     }
-    case ActionCode::With: {
+    case Payload::With: {
       auto rec = std::make_unique<ActionWith>(code);
       rec->blockSize = r.u16();
       return rec;
     }
-    case ActionCode::Push: {
+    case Payload::Push: {
       auto rec = std::make_unique<ActionPush>(code);
       if (!readPushValues(r, *rec)) {
         what = u"a Push value of unknown type";
@@ -219,24 +218,23 @@ RecordPtr readPayload(ActionReader& r, uint8_t code, String& what) {
       }
       return rec;
     }
-    case ActionCode::Jump:
-    case ActionCode::If: {
+    case Payload::Branch: {
       auto rec = std::make_unique<ActionBranch>(code);
       rec->offset = static_cast<int16_t>(r.u16());
       return rec;
     }
-    case ActionCode::GetURL2: {
+    case Payload::GetURL2: {
       auto rec = std::make_unique<ActionGetURL2>(code);
       rec->flags = r.u8();
       return rec;
     }
-    case ActionCode::GotoFrame2: {
+    case Payload::GotoFrame2: {
       auto rec = std::make_unique<ActionGotoFrame2>(code);
       rec->flags = r.u8();
       if (rec->flags & ActionGotoFrame2::kSceneBias) rec->sceneBias = r.u16();
       return rec;
     }
-    default: break;
+    case Payload::None: break;
   }
   if (isKnownAction(code)) return std::make_unique<ActionRecord>(code);
   if (code >= kFirstLongAction) {
@@ -311,7 +309,7 @@ void readRecords(ActionReader& reader, RecordSet& set, ReadProblem& problem) {
     if (code == 0 && open.empty()) sawEnd = true;
     ActionRecord* raw = record.get();
     into->add(std::move(record));
-    if (raw->action() == ActionCode::DefineFunction || raw->action() == ActionCode::DefineFunction2) {
+    if (raw->definesFunction()) {
       // The body follows the payload; a body longer than what is left
       // takes what is left.
       auto* function = static_cast<ActionDefineFunction*>(raw);

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "as2/action_codes.h"
+#include "as2/action_table.h"
 #include "base/string.h"
 
 namespace orvex::as2 {
@@ -24,6 +24,8 @@ class ActionRecord {
 
   ActionCode action() const { return static_cast<ActionCode>(code); }
   bool isEnd() const { return code == 0; }
+  // DefineFunction and DefineFunction2, whose records hold a body.
+  bool definesFunction() const { return actionInfo(code).payload == Payload::Function; }
   // The record as its payload class; the caller has checked the code.
   template <class T>
   const T& as() const {

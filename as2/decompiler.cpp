@@ -73,7 +73,7 @@ Task evaluateLoop(Context& context) {
     }
     context.currentIndex = index;
     context.nextIndex = index + 1;
-    const Evaluator& evaluator = evaluatorFor(record.code);
+    const Evaluator& evaluator = actionInfo(record.code).evaluator;
     bool ok;
     if (evaluator.nesting)
       ok = co_await evaluator.nesting(context, record);

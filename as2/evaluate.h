@@ -1,7 +1,8 @@
 // The evaluation of each action: what it pops, pushes and appends. One
-// function per action (or per group of actions that differ only in a name
-// or an operator), grouped by family in the files named below; the table
-// in evaluation_table.cpp maps codes to them.
+// function per action (or per group of actions that differ only in the
+// operator or function they stand for, which the action's row gives),
+// grouped by family in the files named below; the rows of action_table.h
+// name the function of each action.
 //
 // A simple evaluator returns false when the action fails (and has recorded
 // why with fail()); a nesting evaluator, which evaluates ranges of records
@@ -13,18 +14,6 @@
 #include "as2/task.h"
 
 namespace orvex::as2 {
-
-using SimpleEvaluator = bool (*)(Context&, const ActionRecord&);
-using NestingEvaluator = Task (*)(Context&, const ActionRecord&);
-
-struct Evaluator {
-  SimpleEvaluator simple = nullptr;
-  NestingEvaluator nesting = nullptr;
-};
-
-// The evaluator of an action code; unknown codes have an evaluator that
-// shows them as a comment.
-const Evaluator& evaluatorFor(uint8_t code);
 
 // Records why `record` could not be evaluated (the first failure wins).
 void fail(Context& context, const ActionRecord& record, String reason);

@@ -1,6 +1,5 @@
 // Calls, construction, deletion, array and object literals, the class
 // plumbing of compiled classes, and leaving a function.
-#include "as2/action_codes.h"
 #include "as2/evaluate.h"
 #include "as2/evaluate_helpers.h"
 #include "code/pseudo_calls.h"

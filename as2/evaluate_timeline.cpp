@@ -44,17 +44,7 @@ OperandPtr withoutDepthOffset(const Operand& depth) {
 }  // namespace
 
 bool movieCall(Context& context, const ActionRecord& record) {
-  std::u16string_view name;
-  switch (record.action()) {
-    case ActionCode::NextFrame: name = u"nextFrame"; break;
-    case ActionCode::PreviousFrame: name = u"prevFrame"; break;
-    case ActionCode::Play: name = u"play"; break;
-    case ActionCode::Stop: name = u"stop"; break;
-    case ActionCode::ToggleQuality: name = u"toggleHighQuality"; break;
-    case ActionCode::StopSounds: name = u"stopAllSounds"; break;
-    default: name = u"stopDrag"; break;
-  }
-  appendCall(context, String(name), {});
+  appendCall(context, String(actionInfo(record.code).function), {});
   return true;
 }
 

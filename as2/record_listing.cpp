@@ -44,16 +44,16 @@ void appendPushValue(String& out, const PushValue& v) {
 }
 
 void appendPayload(String& out, const ActionRecord& record) {
-  switch (record.action()) {
-    case ActionCode::GotoFrame: out.appendFormat(u" %u", record.as<ActionGotoFrame>().frame); break;
-    case ActionCode::GetURL:
+  switch (actionInfo(record.code).payload) {
+    case Payload::GotoFrame: out.appendFormat(u" %u", record.as<ActionGotoFrame>().frame); break;
+    case Payload::GetURL:
       out.append(u' ');
       appendQuoted(out, record.as<ActionGetURL>().url);
       out.append(u", "sv);
       appendQuoted(out, record.as<ActionGetURL>().target);
       break;
-    case ActionCode::StoreRegister: out.appendFormat(u" %u", record.as<ActionStoreRegister>().registerNumber); break;
-    case ActionCode::ConstantPool: {
+    case Payload::StoreRegister: out.appendFormat(u" %u", record.as<ActionStoreRegister>().registerNumber); break;
+    case Payload::ConstantPool: {
       const auto& constants = record.as<ActionConstantPool>().constants;
       for (size_t i = 0; i < constants.size(); ++i) {
         out.append(i ? u", "sv : u" "sv);
@@ -61,20 +61,19 @@ void appendPayload(String& out, const ActionRecord& record) {
       }
       break;
     }
-    case ActionCode::WaitForFrame:
+    case Payload::WaitForFrame:
       out.appendFormat(u" %u, %u", record.as<ActionWaitForFrame>().frame, record.as<ActionWaitForFrame>().skipCount);
       break;
-    case ActionCode::WaitForFrame2: out.appendFormat(u" %u", record.as<ActionWaitForFrame>().skipCount); break;
-    case ActionCode::SetTarget:
+    case Payload::WaitForFrame2: out.appendFormat(u" %u", record.as<ActionWaitForFrame>().skipCount); break;
+    case Payload::SetTarget:
       out.append(u' ');
       appendQuoted(out, record.as<ActionSetTarget>().target);
       break;
-    case ActionCode::GotoLabel:
+    case Payload::GotoLabel:
       out.append(u' ');
       appendQuoted(out, record.as<ActionGotoLabel>().label);
       break;
-    case ActionCode::DefineFunction:
-    case ActionCode::DefineFunction2: {
+    case Payload::Function: {
       const auto& f = record.as<ActionDefineFunction>();
       out.append(u' ');
       appendQuoted(out, f.name);
@@ -89,7 +88,7 @@ void appendPayload(String& out, const ActionRecord& record) {
       out.appendFormat(u", body %u bytes", f.bodySize);
       break;
     }
-    case ActionCode::Try: {
+    case Payload::Try: {
       const auto& t = record.as<ActionTry>();
       out.appendFormat(u" flags 0x%02X, try %u, catch %u, finally %u bytes", t.flags, t.trySize, t.catchSize,
                        t.finallySize);
@@ -101,8 +100,8 @@ void appendPayload(String& out, const ActionRecord& record) {
       }
       break;
     }
-    case ActionCode::With: out.appendFormat(u" %u bytes", record.as<ActionWith>().blockSize); break;
-    case ActionCode::Push: {
+    case Payload::With: out.appendFormat(u" %u bytes", record.as<ActionWith>().blockSize); break;
+    case Payload::Push: {
       const auto& values = record.as<ActionPush>().values;
       for (size_t i = 0; i < values.size(); ++i) {
         out.append(i ? u", "sv : u" "sv);
@@ -110,20 +109,19 @@ void appendPayload(String& out, const ActionRecord& record) {
       }
       break;
     }
-    case ActionCode::Jump:
-    case ActionCode::If: {
+    case Payload::Branch: {
       const int16_t offset = record.as<ActionBranch>().offset;
       out.appendFormat(u" %d (to 0x%04X)", offset, static_cast<uint32_t>(static_cast<int64_t>(record.end) + offset));
       break;
     }
-    case ActionCode::GetURL2: out.appendFormat(u" flags 0x%02X", record.as<ActionGetURL2>().flags); break;
-    case ActionCode::GotoFrame2: {
+    case Payload::GetURL2: out.appendFormat(u" flags 0x%02X", record.as<ActionGetURL2>().flags); break;
+    case Payload::GotoFrame2: {
       const auto& go = record.as<ActionGotoFrame2>();
       out.appendFormat(u" flags 0x%02X", go.flags);
       if (go.flags & ActionGotoFrame2::kSceneBias) out.appendFormat(u", scene bias %u", go.sceneBias);
       break;
     }
-    default:
+    case Payload::None:
       if (record.code >= kFirstLongAction && !isKnownAction(record.code))
         for (uint8_t byte : record.as<ActionUnknown>().payload) out.appendFormat(u" %02X", byte);
       break;
@@ -160,7 +158,7 @@ std::vector<String> listRecordsFrom(const RecordSet& set, uint32_t from) {
     const ActionRecord& record = (*at.set)[at.index++];
     if (record.end <= from) continue;
     if (record.start >= from) lines.push_back(describeRecord(record));
-    if (record.action() == ActionCode::DefineFunction || record.action() == ActionCode::DefineFunction2)
+    if (record.definesFunction())
       stack.push_back({&record.as<ActionDefineFunction>().body, 0});
   }
   return lines;

@@ -18,8 +18,7 @@ std::u16string_view nameAt(const RecordSet& set, uint32_t offset) {
     // The record before may be a function whose body holds the offset.
     if (i == 0) return {};
     const ActionRecord& before = (*in)[i - 1];
-    if ((before.action() != ActionCode::DefineFunction && before.action() != ActionCode::DefineFunction2) ||
-        before.end <= offset)
+    if (!before.definesFunction() || before.end <= offset)
       return {};
     in = &before.as<ActionDefineFunction>().body;
   }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "as2/action_codes.h"
+#include "as2/action_table.h"
 #include "as2/script_decompiler.h"
 #include "tests/support/swf_builder.h"
 
