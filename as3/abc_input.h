@@ -14,7 +14,7 @@
 #include <span>
 
 #include "base/string.h"
-#include "swf/encoded_integer.h"
+#include "stream/encoded_integer.h"
 
 namespace orvex::as3 {
 

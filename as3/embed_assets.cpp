@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/safe_file_name.h"
 #include "code/multiname.h"
 #include "code/statement.h"
 #include "model/document.h"
-#include "xfl/safe_file_name.h"
 
 namespace orvex::as3 {
 

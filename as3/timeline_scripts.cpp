@@ -7,10 +7,10 @@
 #include "code/multiname.h"
 #include "code/statement.h"
 #include "model/document.h"
+#include "model/layer_padding.h"
 #include "model/movie_clip.h"
 #include "model/scene.h"
 #include "resources/string_ids.h"
-#include "swf/layer_padding.h"
 
 namespace orvex::as3 {
 

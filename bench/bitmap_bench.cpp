@@ -18,7 +18,7 @@
 #include "host/import_job.h"
 #include "model/bitmap.h"
 #include "model/document.h"
-#include "swf/file_input_stream.h"
+#include "stream/file_input_stream.h"
 #include "swf/swf_converter.h"
 #include "swf/tag_codes.h"
 #include "tests/support/image_files.h"

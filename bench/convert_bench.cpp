@@ -13,7 +13,7 @@
 
 #include "host/import_job.h"
 #include "model/document.h"
-#include "swf/file_input_stream.h"
+#include "stream/file_input_stream.h"
 #include "swf/swf_converter.h"
 #include "tests/support/movie_generators.h"
 #include "tests/support/temp_dir.h"

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "swf/block_input_stream.h"
-#include "swf/sound_decoder.h"
+#include "media/audio/sound_decoder.h"
+#include "stream/block_input_stream.h"
 #include "tests/support/sound_fixtures.h"
 
 namespace orvex {

@@ -6,7 +6,7 @@
 #include "model/movie_clip.h"
 #include "model/scene.h"
 #include "platform/file.h"
-#include "swf/block_input_stream.h"
+#include "stream/block_input_stream.h"
 #include "swf/swf_converter.h"
 #include "xfl/output_stream.h"
 #include "xfl/xfl_dom_writer.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "swf/block_input_stream.h"
+#include "stream/block_input_stream.h"
 #include "swf/swf_reader.h"
 
 namespace {

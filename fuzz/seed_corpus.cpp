@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "swf/file_input_stream.h"
+#include "stream/file_input_stream.h"
 #include "swf/swf_reader.h"
 
 namespace {

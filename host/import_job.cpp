@@ -2,7 +2,7 @@
 
 #include "model/document.h"
 #include "platform/file.h"
-#include "swf/file_input_stream.h"
+#include "stream/file_input_stream.h"
 #include "swf/swf_converter.h"
 #include "xfl/xfl_writer.h"
 

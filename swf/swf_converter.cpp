@@ -9,10 +9,10 @@
 #include "model/movie_clip.h"
 #include "model/scene.h"
 #include "resources/string_ids.h"
-#include "swf/swf_play_list.h"
 #include "swf/tag_codes.h"
 #include "swf/tag_names.h"
 #include "swf/tag_table.h"
+#include "swf/timeline/play_list.h"
 
 namespace orvex {
 

@@ -14,12 +14,13 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/morph_interpolation.h"
 #include "model/client_proxy.h"
 #include "model/document.h"
 #include "model/shape.h"
 #include "model/symbol.h"
-#include "swf/glyph_symbol_cache.h"
 #include "swf/swf_reader.h"
+#include "swf/tags/glyph_symbol_cache.h"
 
 namespace orvex {
 
@@ -27,12 +28,6 @@ namespace as3 {
 struct AbcBlock;
 }
 class SwfPlayList;
-
-// The start and end shapes of a morph shape, with parallel style lists.
-struct MorphPair {
-  std::unique_ptr<Shape> start;
-  std::unique_ptr<Shape> end;
-};
 
 class SwfConverter : public SwfReader {
  public:

@@ -4,9 +4,9 @@
 #include <bit>
 #include <cstring>
 
-#include "swf/encoded_integer.h"
-#include "swf/lzma_input_stream.h"
-#include "swf/zlib_input_stream.h"
+#include "stream/encoded_integer.h"
+#include "stream/lzma_input_stream.h"
+#include "stream/zlib_input_stream.h"
 
 namespace orvex {
 namespace {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "model/primitives.h"
 #include "base/string.h"
-#include "swf/input_stream.h"
+#include "model/primitives.h"
+#include "stream/input_stream.h"
 
 namespace orvex {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "swf/tag_codes.h"
-#include "swf/tag_handlers.h"
+#include "swf/tags/tag_handlers.h"
 
 namespace orvex {
 namespace {

@@ -1,10 +1,10 @@
 // Media items of the library sections, and embedded assets.
+#include "base/safe_file_name.h"
 #include "model/binary_data.h"
 #include "model/bitmap.h"
 #include "model/sound.h"
 #include "model/video.h"
 #include "xfl/file_output_stream.h"
-#include "xfl/safe_file_name.h"
 #include "xfl/xfl_dom_writer.h"
 #include "xfl/xfl_writer.h"
 

@@ -1,6 +1,6 @@
 #include "xfl/xfl_dom_writer.h"
 
-#include "xfl/safe_file_name.h"
+#include "base/safe_file_name.h"
 #include "xfl/xfl_writer.h"
 
 namespace orvex {

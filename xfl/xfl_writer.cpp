@@ -1,12 +1,12 @@
 #include "xfl/xfl_writer.h"
 
+#include "base/safe_file_name.h"
 #include "code/source_printer.h"
 #include "code/statement.h"
 #include "model/scene.h"
 #include "platform/file.h"
 #include "resources/string_ids.h"
 #include "xfl/file_output_stream.h"
-#include "xfl/safe_file_name.h"
 #include "xfl/utf8_output_stream.h"
 #include "xfl/xfl_dom_writer.h"
 #include "xfl/xfl_namespaces.h"

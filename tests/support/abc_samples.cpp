@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "swf/file_input_stream.h"
+#include "stream/file_input_stream.h"
 #include "swf/swf_reader.h"
 #include "tests/support/abc_builder.h"
 #include "tests/support/temp_dir.h"

@@ -1,6 +1,6 @@
 #include "tests/support/convert_movie.h"
 
-#include "swf/file_input_stream.h"
+#include "stream/file_input_stream.h"
 #include "swf/swf_converter.h"
 
 namespace orvex::test {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "swf/input_stream.h"
+#include "stream/input_stream.h"
 
 namespace orvex::test {
 

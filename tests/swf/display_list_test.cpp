@@ -5,8 +5,8 @@
 
 #include "model/filter.h"
 #include "model/tween.h"
-#include "swf/swf_play_list.h"
 #include "swf/tag_codes.h"
+#include "swf/timeline/play_list.h"
 #include "tests/support/movie_generators.h"
 #include "tests/swf/import_helpers.h"
 

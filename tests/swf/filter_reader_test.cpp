@@ -1,4 +1,4 @@
-#include "swf/filter_reader.h"
+#include "swf/records/filter_reader.h"
 
 #include <gtest/gtest.h>
 

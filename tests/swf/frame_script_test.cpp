@@ -1,4 +1,4 @@
-#include "swf/frame_script.h"
+#include "swf/tags/frame_script.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // and end edges that take the start edges' style changes.
 #include <gtest/gtest.h>
 
+#include "geometry/morph_interpolation.h"
 #include "model/fill.h"
-#include "swf/morph_interpolation.h"
 #include "swf/tag_codes.h"
 #include "tests/swf/import_helpers.h"
 

@@ -9,7 +9,7 @@
 
 #include "model/document.h"
 #include "model/scene.h"
-#include "swf/file_input_stream.h"
+#include "stream/file_input_stream.h"
 #include "swf/swf_converter.h"
 #include "tests/support/convert_movie.h"
 #include "tests/support/temp_dir.h"

@@ -10,7 +10,7 @@
 #include "model/document.h"
 #include "model/movie_clip.h"
 #include "model/scene.h"
-#include "swf/file_input_stream.h"
+#include "stream/file_input_stream.h"
 #include "swf/swf_converter.h"
 #include "tests/support/temp_dir.h"
 #include "tests/swf/import_helpers.h"

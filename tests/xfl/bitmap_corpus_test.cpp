@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "model/bitmap.h"
-#include "swf/file_input_stream.h"
+#include "stream/file_input_stream.h"
 #include "swf/swf_converter.h"
 #include "tests/support/image_files.h"
 #include "tests/support/temp_dir.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "swf/file_input_stream.h"
+#include "stream/file_input_stream.h"
 #include "swf/swf_reader.h"
 #include "tests/xfl/text_facts.h"
 
