@@ -17,4 +17,15 @@ std::unique_ptr<ActionScript> ActionScript::clone() const {
   return std::make_unique<ActionScript>(root ? root->clone() : std::make_unique<Statement>(StatementKind::Block));
 }
 
+bool hasStatements(const ActionScript& script) { return script.root && script.root->hasChildren(); }
+
+void appendStatements(ActionScript& into, std::unique_ptr<ActionScript> from) {
+  if (!from || !from->root) return;
+  if (!into.root) {
+    into.root = std::move(from->root);
+    return;
+  }
+  Statement::moveSiblings(from->root->firstChild(), nullptr, into.root.get(), nullptr);
+}
+
 }  // namespace orvex

@@ -28,4 +28,9 @@ class ActionScript {
   std::unique_ptr<Statement> root;
 };
 
+// Whether `script` holds at least one statement.
+bool hasStatements(const ActionScript& script);
+// Appends the statements of `from` to those of `into`; `from` is consumed.
+void appendStatements(ActionScript& into, std::unique_ptr<ActionScript> from);
+
 }  // namespace orvex

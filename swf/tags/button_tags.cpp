@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "as2/event_handlers.h"
+#include "as2/movie_scripts.h"
 #include "model/document.h"
 #include "model/movie_clip.h"
 #include "resources/string_ids.h"
@@ -120,8 +120,8 @@ bool defineButton(SwfConverter& c, SwfPlayList&, uint8_t version) {
   if (!c.readRestOfTag(actions)) return false;
   button.actions = std::make_unique<ActionScript>();
   Statement& root = *button.actions->root;
-  const as2::DecompileResult result = version == 2 ? as2::decompileButtonConditions(actions, c.version(), root)
-                                                   : as2::decompileActions(actions, c.version(), root);
+  const as2::HandlerList list = version == 2 ? as2::HandlerList::ButtonConditions : as2::HandlerList::ButtonActions;
+  const as2::DecompileResult result = as2::decompileHandlers(list, actions, c.version(), root);
   if (!result.complete) c.warn(String::format(u"button \"%s\" (character %d): %s", button.name, id, result.problem));
   if (!root.hasChildren()) button.actions.reset();
   return true;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "as2/event_handlers.h"
+#include "as2/movie_scripts.h"
 #include "swf/records/filter_reader.h"
 #include "swf/swf_converter.h"
 #include "swf/tags/frame_script.h"
@@ -52,7 +52,8 @@ bool placeObject(SwfConverter& c, SwfPlayList& playList, uint8_t version) {
         std::vector<uint8_t> data;
         c.readRestOfTag(data);
         move->clipActions = std::make_unique<ActionScript>();
-        const as2::DecompileResult result = as2::decompileClipActions(data, c.version(), *move->clipActions->root);
+        const as2::DecompileResult result =
+            as2::decompileHandlers(as2::HandlerList::ClipActions, data, c.version(), *move->clipActions->root);
         if (!result.complete)
           c.warn(String::format(u"clip actions of the instance at depth %d in %s: %s", depth,
                                 framePlace(c, playList), result.problem));

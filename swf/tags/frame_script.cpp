@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "as2/class_plumbing.h"
-#include "as2/script_decompiler.h"
+#include "as2/movie_scripts.h"
 #include "code/statement.h"
 #include "model/movie_clip.h"
 #include "model/scene.h"
@@ -12,17 +11,6 @@
 #include "swf/timeline/play_list.h"
 
 namespace orvex {
-
-bool hasStatements(const ActionScript& script) { return script.root && script.root->hasChildren(); }
-
-void appendStatements(ActionScript& into, std::unique_ptr<ActionScript> from) {
-  if (!from || !from->root) return;
-  if (!into.root) {
-    into.root = std::move(from->root);
-    return;
-  }
-  Statement::moveSiblings(from->root->firstChild(), nullptr, into.root.get(), nullptr);
-}
 
 String framePlace(const SwfConverter& converter, const SwfPlayList& playList) {
   const int32_t frame = playList.frameCount() + 1;
@@ -44,8 +32,7 @@ bool doAction(SwfConverter& converter, SwfPlayList& playList, uint8_t) {
   std::vector<uint8_t> actions;
   if (!converter.readRestOfTag(actions)) return false;
   auto script = std::make_unique<ActionScript>();
-  const as2::DecompileResult result = as2::decompileActions(actions, converter.version(), *script->root);
-  as2::commentClassPlumbing(*script->root);
+  const as2::DecompileResult result = as2::decompileFrameScript(actions, converter.version(), *script->root);
   if (!result.complete)
     converter.warn(String::format(u"frame script of %s: %s", framePlace(converter, playList), result.problem));
   playList.frameScript(std::move(script));

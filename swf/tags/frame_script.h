@@ -13,11 +13,6 @@ namespace orvex {
 class SwfConverter;
 class SwfPlayList;
 
-// Whether `script` holds at least one statement.
-bool hasStatements(const ActionScript& script);
-// Appends the statements of `from` to those of `into`; `from` is consumed.
-void appendStatements(ActionScript& into, std::unique_ptr<ActionScript> from);
-
 // Where the frame being built lies, for warnings: "frame 3 of Scene 1" or
 // "frame 2 of symbol "Symbol 00004"".
 String framePlace(const SwfConverter& converter, const SwfPlayList& playList);

@@ -3,10 +3,7 @@
 // "__Packages" tree hold compiled classes, which become class files.
 #include <vector>
 
-#include "as2/class_builder.h"
-#include "as2/class_plumbing.h"
-#include "as2/init_clip.h"
-#include "as2/script_decompiler.h"
+#include "as2/movie_scripts.h"
 #include "model/document.h"
 #include "model/movie_clip.h"
 #include "resources/string_ids.h"
@@ -38,27 +35,10 @@ bool doInitAction(SwfConverter& converter, SwfPlayList&, uint8_t) {
   const String place = clip ? String::format(u"init clip of symbol \"%s\" (character %d)", clip->name, spriteId)
                             : String::format(u"init clip of character %d", spriteId);
 
-  StatementPtr initClip = makeInitClip();
-  const as2::DecompileResult result = as2::decompileActions(actions, converter.version(), *initClip);
-  if (!result.complete) converter.warn(String::format(u"%s: %s", place, result.problem));
-  if (!initClip->hasChildren()) return true;
-  if (!clip) {
-    converter.warn(String::format(u"%s: the character is not a movie clip; its code is dropped", place));
-    return true;
-  }
-
-  if (!clip->linkageIdentifier.empty() || !clip->linkageClassName.empty()) {
-    const String registered = as2::takeRegisteredClass(*initClip, clip->linkageIdentifier.view());
-    if (!registered.empty()) clip->linkageClassName = registered;
-  }
-  if (clip->linkageIdentifier.view().starts_with(u"__Packages")) {
-    String problem;
-    if (!as2::buildClasses(*initClip, converter.document().scriptFiles, problem))
-      converter.warn(String::format(u"%s: no class could be built (%s); the code is kept as a frame script", place,
-                                    problem));
-  }
-  as2::commentClassPlumbing(*initClip);
-  if (!initClip->hasChildren()) return true;
+  StatementPtr initClip =
+      as2::decompileInitClip(actions, converter.version(), clip, converter.document().scriptFiles,
+                             [&](const String& what) { converter.warn(String::format(u"%s: %s", place, what)); });
+  if (!initClip) return true;
 
   FrameClip& frame = actionFrame(*clip);
   if (!frame.script) {

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "model/action_script.h"
 #include "model/document.h"
 #include "swf/swf_converter.h"
-#include "swf/tags/frame_script.h"
 
 namespace orvex {
 

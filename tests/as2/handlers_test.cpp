@@ -232,5 +232,37 @@ TEST(ClipEvents, ARecordThatRunsPastTheTagWarnsAndKeepsTheInstance) {
                                  u"record's size (100 bytes) runs past the clip actions"}));
 }
 
+// ActionExtends has no syntax outside a class: in handlers, as in frame
+// scripts, it stays as a comment that says what it did.
+TEST(Handlers, ClassPlumbingIsKeptAsAComment) {
+  Actions plumbing;
+  plumbing.push({str("Sub")}).op(C::GetVariable).push({str("Base")}).op(C::GetVariable).op(C::Extends);
+  const Bytes actions = withEnd(plumbing);
+  const std::string comment = "//  ActionExtends: Sub extends Base";
+
+  SwfWriter clipActions;
+  clipActions.u16(0).u32(1).u32(1).u32(static_cast<uint32_t>(actions.size())).bytes(actions).u32(0);
+  Import clip(placeWithClipActions(clipActions));
+  ASSERT_TRUE(clip.run());
+  EXPECT_EQ(placedClipActions(clip), "onClipEvent(load) {\r\n\t" + comment + "\r\n}");
+
+  // DefineButton2 with one condition record (release), and DefineButton.
+  SwfWriter conditions;
+  conditions.u16(1).u8(0);
+  SwfWriter records;
+  buttonRecord(records, 0x01, 0, 1);
+  records.u8(0);
+  conditions.u16(static_cast<uint16_t>(2 + records.size())).bytes(records.data());
+  conditions.u16(0).u16(0x0008).bytes(actions);
+  SwfWriter v1;
+  v1.u16(2).u8(0x01).u16(0).u16(1).matrix(Matrix{}).u8(0).bytes(actions);
+  SwfWriter tags;
+  tags.tag(kTagDefineButton2, conditions).tag(kTagDefineButton, v1).tag(kTagShowFrame, Bytes()).endTag();
+  Import buttons(tags);
+  ASSERT_TRUE(buttons.run());
+  EXPECT_EQ(printed(button(buttons, 1)->actions.get()), "on(release) {\r\n\t" + comment + "\r\n}");
+  EXPECT_EQ(printed(button(buttons, 2)->actions.get()), comment);
+}
+
 }  // namespace
 }  // namespace orvex::test

@@ -1,4 +1,4 @@
-#include "swf/tags/frame_script.h"
+#include "model/action_script.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ std::unique_ptr<ActionScript> scriptWith(int statements) {
   return script;
 }
 
-TEST(FrameScript, ScriptsOfOneFrameAreJoinedInOrder) {
+TEST(ActionScript, StatementsOfScriptsAreJoinedInOrder) {
   auto first = scriptWith(1);
   EXPECT_TRUE(hasStatements(*first));
   EXPECT_FALSE(hasStatements(*scriptWith(0)));
