@@ -2,30 +2,15 @@
 
 #include <algorithm>
 
+#include "code/listing_string.h"
+
 namespace orvex::as2 {
 
 using namespace std::string_view_literals;
 namespace {
 
-// A quoted string whose control characters are escaped.
-void appendQuoted(String& out, const String& text) {
-  out.append(u'"');
-  for (char16_t c : text.view()) {
-    switch (c) {
-      case u'"': out.append(u"\\\""sv); break;
-      case u'\\': out.append(u"\\\\"sv); break;
-      case u'\n': out.append(u"\\n"sv); break;
-      case u'\r': out.append(u"\\r"sv); break;
-      case u'\t': out.append(u"\\t"sv); break;
-      default:
-        if (c < 0x20 || c == 0x7F || c == 0x2028 || c == 0x2029)
-          out.appendFormat(u"\\u%04X", static_cast<uint32_t>(c));
-        else
-          out.append(c);
-    }
-  }
-  out.append(u'"');
-}
+// A quoted string on one line (U+007F spelled out too).
+void appendQuoted(String& out, const String& text) { appendListingString(out, text, true); }
 
 void appendPushValue(String& out, const PushValue& v) {
   using Type = PushValue::Type;

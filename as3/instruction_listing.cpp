@@ -4,33 +4,15 @@
 #include "as3/decompiler.h"
 #include "as3/opcode_table.h"
 #include "as3/operation.h"
+#include "code/listing_string.h"
 #include "code/number_text.h"
 
 namespace orvex::as3 {
 
 namespace {
 
-// A string operand in double quotes. Line breaks (also the two that
-// ActionScript counts as such) are escaped, so that the listing stays one
-// comment line per instruction.
-void appendQuoted(String& out, const String& text) {
-  out.append(u'"');
-  for (char16_t c : text.view()) {
-    switch (c) {
-      case u'"': out.append(std::u16string_view(u"\\\"")); break;
-      case u'\\': out.append(std::u16string_view(u"\\\\")); break;
-      case u'\n': out.append(std::u16string_view(u"\\n")); break;
-      case u'\r': out.append(std::u16string_view(u"\\r")); break;
-      case u'\t': out.append(std::u16string_view(u"\\t")); break;
-      default:
-        if (c < 0x20 || c == 0x2028 || c == 0x2029)
-          out.appendFormat(u"\\u%04X", static_cast<unsigned>(c));
-        else
-          out.append(c);
-    }
-  }
-  out.append(u'"');
-}
+// A string operand in double quotes, on one line.
+void appendQuoted(String& out, const String& text) { appendListingString(out, text, false); }
 
 void appendOperands(String& out, const AbcFile& abc, const Operation& op) {
   const auto a = static_cast<uint32_t>(op.a);
