@@ -124,6 +124,8 @@ class Statement {
 
   StatementKind kind() const { return kind_; }
   bool is(StatementKind kind) const { return kind_ == kind; }
+  // For, ForIn, ForEachIn, While and DoWhile.
+  bool isLoop() const;
   // Changes the kind; the payload stays where it is, so only use it between
   // kinds of the same layout (If and ElseIf, While and DoWhile, ...).
   void setKind(StatementKind kind) { kind_ = kind; }
@@ -143,8 +145,6 @@ class Statement {
   Statement* previous() const { return previous_; }
   Statement* next() const { return next_; }
   bool hasChildren() const { return firstChild_ != nullptr; }
-  // For, ForIn, ForEachIn, While and DoWhile.
-  bool isLoop() const;
 
   // ---- Child list
   // Links `child` as the new last child; returns it.

@@ -69,6 +69,11 @@ TEST(Navigation, PreOrderBothWays) {
   EXPECT_EQ(names, "abcde");
   for (size_t i = order.size() - 1; i > 0; --i) EXPECT_EQ(order[i]->previousInOrder(), order[i - 1]) << i;
   EXPECT_EQ(order[0]->previousInOrder(), root.get());
+  // After a subtree, climbing no higher than a given root.
+  EXPECT_EQ(order[1]->nextAfterSubtree(), order[3]);
+  EXPECT_EQ(order[3]->nextAfterSubtree(), order[4]);
+  EXPECT_EQ(order[3]->nextAfterSubtree(order[0]), nullptr);
+  EXPECT_EQ(order[2]->nextInOrder(order[1]), nullptr);
 }
 
 TEST(ForLoop, InitAndStepBelongToTheLoop) {
