@@ -56,7 +56,8 @@ bool stringExtract(Context& context, const ActionRecord& record) {
   OperandPtr count = context.pop();
   OperandPtr index = context.pop();
   OperandPtr string = context.pop();
-  context.push(makeCall(String(actionInfo(record.code).function), std::move(string), std::move(index), std::move(count)));
+  const String name(actionInfo(record.code).function);
+  context.push(makeCall(name, std::move(string), std::move(index), std::move(count)));
   return true;
 }
 

@@ -8,8 +8,8 @@
 #include "as3/evaluation.h"
 #include "as3/operation.h"
 #include "code/multiname.h"
-#include "code/statement.h"
 #include "code/pseudo_calls.h"
+#include "code/statement.h"
 
 namespace orvex::as3 {
 

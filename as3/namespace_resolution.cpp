@@ -7,8 +7,8 @@
 #include "as3/source_names.h"
 #include "as3/tree_visit.h"
 #include "code/multiname.h"
-#include "code/statement.h"
 #include "code/pseudo_calls.h"
+#include "code/statement.h"
 
 namespace orvex::as3 {
 

@@ -328,7 +328,8 @@ class OpNextValue : public OpIteration {
 class OpHasNext2 : public Operation {
   using Operation::Operation;
   bool execute(Context& c) const override {
-    c.push(makeCall(pseudo::kHasNext, c.registerValue(static_cast<uint32_t>(a)), c.registerValue(static_cast<uint32_t>(b))));
+    c.push(makeCall(pseudo::kHasNext, c.registerValue(static_cast<uint32_t>(a)),
+                    c.registerValue(static_cast<uint32_t>(b))));
     return true;
   }
 };
@@ -362,8 +363,8 @@ class OpGetSlot : public Operation {
 class OpGetGlobalSlot : public Operation {
   using Operation::Operation;
   bool execute(Context& c) const override {
-    OperandPtr name =
-        c.owner().resolveSlot(*makeIdentifier(pseudo::kGlobal, NameRole::BuiltinName), static_cast<uint32_t>(a), c.site());
+    OperandPtr global = makeIdentifier(pseudo::kGlobal, NameRole::BuiltinName);
+    OperandPtr name = c.owner().resolveSlot(*global, static_cast<uint32_t>(a), c.site());
     c.push(name ? std::move(name) : makeIdentifier(u"undefined", NameRole::BuiltinName));
     return true;
   }

@@ -36,7 +36,8 @@ StatementPtr leftover(const Statement& j) { return makeComment(String::format(u"
 std::string resolved(StatementPtr root, const JumpRules& rules) {
   root->begin = 0;
   root->end = 10;
-  for (Statement* s = root->firstChild(); s;) s = isJump(*s) ? resolveJump(*s, *root, rules) : s->nextInOrder(root.get());
+  for (Statement* s = root->firstChild(); s;)
+    s = isJump(*s) ? resolveJump(*s, *root, rules) : s->nextInOrder(root.get());
   return src(*root);
 }
 
