@@ -14,37 +14,14 @@ Context::Context(const Context& outer, Statement& current, int32_t first, int32_
       current_(&current),
       first_(first),
       end_(end),
-      outer_(&outer),
-      inherited_(outer.depth()),
-      pool_(outer.pool_) {}
+      pool_(outer.pool_) {
+  stack_.shareAll(outer.stack_);
+}
 
 const RecordSet& Context::records() const { return decompiler_.records(); }
 
 // ---------------------------------------------------------------------------
 // The stack
-
-const Operand& Context::entryAt(int32_t index) const {
-  const Context* c = this;
-  while (index < c->inherited_) c = c->outer_;
-  return *c->stack_[static_cast<size_t>(index - c->inherited_)];
-}
-
-const Operand* Context::top() const {
-  if (!stack_.empty()) return stack_.back().get();
-  return inherited_ > 0 ? &outer_->entryAt(inherited_ - 1) : nullptr;
-}
-
-OperandPtr Context::pop() {
-  if (!stack_.empty()) {
-    OperandPtr top = std::move(stack_.back());
-    stack_.pop_back();
-    return top;
-  }
-  if (inherited_ == 0) return makeUndefined();
-  // Entries below ours belong to the outer stack: take a copy.
-  --inherited_;
-  return outer_->entryAt(inherited_).clone();
-}
 
 std::vector<OperandPtr> Context::popMany(int32_t count) {
   std::vector<OperandPtr> out;
@@ -55,7 +32,7 @@ std::vector<OperandPtr> Context::popMany(int32_t count) {
 
 void Context::push(OperandPtr operand) {
   if (operand->position == -1) operand->position = currentIndex;
-  stack_.push_back(std::move(operand));
+  stack_.push(std::move(operand));
 }
 
 // ---------------------------------------------------------------------------
@@ -86,7 +63,7 @@ void Context::spillEntry(OperandPtr& entry) {
 void Context::spillStack() {
   // Entries of the outer stack come from before this range: only our own
   // can need it.
-  for (OperandPtr& entry : stack_) {
+  for (OperandPtr& entry : stack_.own()) {
     if (!inRange(entry->position)) continue;
     if (entry->is(OperandKind::Temporary) || isConstantOrKnownName(*entry)) continue;
     spillEntry(entry);
@@ -94,7 +71,7 @@ void Context::spillStack() {
 }
 
 void Context::spillReadsOf(const Operand& variable) {
-  for (OperandPtr& entry : stack_) {
+  for (OperandPtr& entry : stack_.own()) {
     if (!inRange(entry->position)) continue;
     if (entry->is(OperandKind::Temporary) && entry->temporaryNumber() >= Decompiler::kFirstTemporary) continue;
     if (entry->count(variable) == 0) continue;

@@ -2,9 +2,8 @@
 // stack, the statement that receives new statements, and the range.
 //
 // A nested range (an If body, a case, a with block) is evaluated in a
-// Context of its own that starts as a copy of the outer one. The copy is
-// lazy: the outer stack is only looked at, and an entry is cloned when the
-// nested code pops it. Registers belong to the function being decompiled
+// Context of its own whose stack goes on from the outer one's (lazily, see
+// code/shared_stack.h). Registers belong to the function being decompiled
 // (see Decompiler), so that a register variable assigned inside a block
 // keeps its name after it.
 #pragma once
@@ -15,6 +14,7 @@
 
 #include "as2/action_record.h"
 #include "code/operand.h"
+#include "code/shared_stack.h"
 #include "code/statement.h"
 
 namespace orvex::as2 {
@@ -47,12 +47,12 @@ class Context {
   int32_t switchScanFloor;
 
   // ---- The operand stack
-  int32_t depth() const { return static_cast<int32_t>(inherited_ + stack_.size()); }
+  int32_t depth() const { return static_cast<int32_t>(stack_.depth()); }
   // The top entry, or null on an empty stack.
-  const Operand* top() const;
+  const Operand* top() const { return stack_.top(); }
   // Removes the top entry; Undefined on an empty stack (an underflow is
   // never an error).
-  OperandPtr pop();
+  OperandPtr pop() { return stack_.pop(); }
   // Pops `count` entries; the first popped comes first.
   std::vector<OperandPtr> popMany(int32_t count);
   // Stamps `operand` with the current index (unless it has a position)
@@ -79,9 +79,6 @@ class Context {
   void spillReadsOf(const Operand& variable);
 
  private:
-  // The entry at `index` from the bottom of the whole stack, outer entries
-  // included.
-  const Operand& entryAt(int32_t index) const;
   bool inRange(int32_t position) const { return position >= first_ && position < end_; }
   // Turns stack entry `entry` into a fresh temporary declared with its old
   // value at the place of its position.
@@ -91,9 +88,7 @@ class Context {
   Statement* current_;
   int32_t first_;
   int32_t end_;
-  const Context* outer_ = nullptr;
-  int32_t inherited_ = 0;  // entries of the outer stack still below ours
-  std::vector<OperandPtr> stack_;
+  SharedStack stack_;
   const std::vector<String>* pool_ = nullptr;
 };
 

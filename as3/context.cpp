@@ -26,57 +26,22 @@ std::unique_ptr<Context> Context::subContext(Statement* target, int32_t from, in
   sub->registers = registers;
   sub->scopes.reserve(scopes.size());
   for (const OperandPtr& op : scopes) sub->scopes.push_back(copy(op.get()));
-  sub->below_ = this;
-  sub->shared_ = depth();
+  sub->stack_.shareAll(stack_);
   e.spend(static_cast<int64_t>(registers.size() / 4 + scopes.size()) + 1);
   return sub;
-}
-
-const Operand& Context::sharedEntry(size_t index) const {
-  const Context* c = this;
-  while (index < c->shared_) c = c->below_;
-  return *c->stack_[index - c->shared_];
-}
-
-template <class Visit>
-bool Context::anyShared(Visit visit) const {
-  size_t limit = shared_;
-  for (const Context* c = below_; c && limit > 0; c = c->below_) {
-    for (size_t i = limit; i-- > c->shared_;)
-      if (visit(*c->stack_[i - c->shared_])) return true;
-    limit = std::min(limit, c->shared_);
-  }
-  return false;
-}
-
-void Context::ownSharedEntries() {
-  std::vector<OperandPtr> owned;
-  owned.reserve(depth());
-  for (size_t i = 0; i < shared_; ++i) owned.push_back(sharedEntry(i).clone());
-  for (OperandPtr& entry : stack_) owned.push_back(std::move(entry));
-  stack_ = std::move(owned);
-  evaluation().spend(static_cast<int64_t>(shared_));
-  shared_ = 0;
-  below_ = nullptr;
 }
 
 void Context::push(OperandPtr operand) {
   if (!operand) operand = makeUndefined();
   if (operand->position == -1) operand->position = current;
-  stack_.push_back(std::move(operand));
+  stack_.push(std::move(operand));
 }
 
 OperandPtr Context::pop() {
-  if (!stack_.empty()) {
-    OperandPtr top = std::move(stack_.back());
-    stack_.pop_back();
-    return top;
-  }
-  if (shared_ == 0) return makeUndefined();
-  OperandPtr copy = sharedEntry(shared_ - 1).clone();
-  --shared_;
-  evaluation().spendCopy(*copy);
-  return copy;
+  const bool shared = stack_.popsShared();
+  OperandPtr top = stack_.pop();
+  if (shared) evaluation().spendCopy(*top);
+  return top;
 }
 
 Statement* Context::append(StatementPtr statement) {
@@ -129,8 +94,9 @@ void Context::spill(const Operand& variable) {
   auto spilled = [this, &variable](const Operand& entry) {
     return entry.position >= rangeBegin && entry.position < rangeEnd && entry.equals(variable);
   };
-  if (shared_ > 0 && anyShared(spilled)) ownSharedEntries();
-  for (OperandPtr& entry : stack_) {
+  if (stack_.sharedCount() > 0 && stack_.anyShared(spilled))
+    evaluation().spend(static_cast<int64_t>(stack_.ownShared()));
+  for (OperandPtr& entry : stack_.own()) {
     if (!entry || !spilled(*entry)) continue;
     const int32_t position = entry->position;
     OperandPtr t = newTemporary();

@@ -13,6 +13,7 @@
 
 #include "code/multiname.h"
 #include "code/operand.h"
+#include "code/shared_stack.h"
 #include "code/statement.h"
 
 namespace orvex::as3 {
@@ -102,11 +103,9 @@ class Context {
   Context& operator=(const Context&) = delete;
 
   // A sub-context executing [from, to) into `block`: deep copies of the
-  // registers and scopes, and the stack as it is here. The stack is not
-  // copied at once: the sub-context reads this one's entries (as copies)
-  // when it pops below its own, so a branch in the middle of a long array
-  // literal costs no more than anywhere else. This context must not change
-  // while the sub-context runs.
+  // registers and scopes, and the stack as it is here, shared lazily
+  // (code/shared_stack.h). This context must not change while the
+  // sub-context runs.
   std::unique_ptr<Context> subContext(Statement* block, int32_t from, int32_t to) const;
 
   const MethodSite& site() const { return *site_; }
@@ -120,7 +119,7 @@ class Context {
   void push(OperandPtr operand);
   // The top of the stack; undefined when it is empty.
   OperandPtr pop();
-  size_t depth() const { return shared_ + stack_.size(); }
+  size_t depth() const { return stack_.depth(); }
 
   // ---- Statements
   // Appends `statement` to the block, with the current instruction as its
@@ -163,21 +162,8 @@ class Context {
   int32_t current;
 
  private:
-  // The entry at `index` (below depth()) of the stack this context shares.
-  const Operand& sharedEntry(size_t index) const;
-  // Calls visit(entry) for each shared entry, from the top down, until it
-  // returns true; returns whether one did.
-  template <class Visit>
-  bool anyShared(Visit visit) const;
-  // Takes copies of the shared entries, so that they can change.
-  void ownSharedEntries();
-
   const MethodSite* site_;
-  // The stack: the first shared_ entries are those of the context below
-  // (below_), the rest this context's own.
-  std::vector<OperandPtr> stack_;
-  const Context* below_ = nullptr;
-  size_t shared_ = 0;
+  SharedStack stack_;
 };
 
 }  // namespace orvex::as3
