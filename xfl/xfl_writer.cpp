@@ -32,8 +32,8 @@ std::filesystem::path packageFolder(const std::filesystem::path& scriptFolder, s
 
 }  // namespace
 
-XflWriter::XflWriter(std::filesystem::path outputFolder, ClientProxy* client)
-    : outputFolder_(std::move(outputFolder)), client_(client) {}
+XflWriter::XflWriter(std::filesystem::path outputFolder, ClientProxy* client, bool singleFile)
+    : outputFolder_(std::move(outputFolder)), client_(client), singleFile_(singleFile) {}
 
 XflWriter::~XflWriter() = default;
 
@@ -41,8 +41,19 @@ std::filesystem::path XflWriter::projectFolder() const {
   return outputFolder_ / std::filesystem::path(document_->name.view());
 }
 
-std::filesystem::path XflWriter::projectFile() const {
+std::filesystem::path XflWriter::markerFile() const {
   return projectFolder() / std::filesystem::path((document_->name + u".xfl").view());
+}
+
+std::filesystem::path XflWriter::projectFile() const {
+  if (singleFile_) return outputFolder_ / std::filesystem::path((document_->name + u".fla").view());
+  return markerFile();
+}
+
+String XflWriter::classPath() const {
+  // The script folder sits beside the project folder, and beside the
+  // archive of a single-file project.
+  return String(singleFile_ ? u".\\script\\" : u"..\\script\\");
 }
 
 bool XflWriter::saving(const std::filesystem::path& path) {
@@ -170,7 +181,7 @@ bool XflWriter::writeClassFiles() {
 
 bool XflWriter::writeProjectMarker() {
   FileOutputStream file;
-  if (!createFile(projectFile(), file)) return false;
+  if (!createFile(markerFile(), file)) return false;
   if (file.write(kProjectMarker, sizeof kProjectMarker)) return true;
   fail(file.errorCode());
   return false;

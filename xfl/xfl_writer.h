@@ -26,8 +26,10 @@ class FileOutputStream;
 
 class XflWriter {
  public:
-  // `outputFolder` is the import folder; `client` may be null.
-  XflWriter(std::filesystem::path outputFolder, ClientProxy* client);
+  // `outputFolder` is the import folder; `client` may be null. With
+  // `singleFile` the project folder is packed into the archive
+  // <output>/<name>.fla once written, and removed.
+  XflWriter(std::filesystem::path outputFolder, ClientProxy* client, bool singleFile = false);
   virtual ~XflWriter();
   XflWriter(const XflWriter&) = delete;
   XflWriter& operator=(const XflWriter&) = delete;
@@ -37,8 +39,12 @@ class XflWriter {
   bool write(const Document& document);
   ErrorCode errorCode() const { return errorCode_; }
 
-  // The project marker file of the document being written.
+  // The file that opens the project: the project marker file, or the
+  // archive of a single-file project.
   std::filesystem::path projectFile() const;
+  // The folders of class files as the publish settings name them,
+  // relative to the folder of projectFile().
+  String classPath() const;
 
   // For the writers of the library and timelines:
   const Document& document() const { return *document_; }
@@ -73,9 +79,11 @@ class XflWriter {
   bool writeDocument();
   bool writeClassFiles();
   bool writeProjectMarker();
+  std::filesystem::path markerFile() const;
 
   std::filesystem::path outputFolder_;
   ClientProxy* client_;
+  bool singleFile_;
   const Document* document_ = nullptr;
   ErrorCode errorCode_ = kNoError;
   WarningList warnings_;
