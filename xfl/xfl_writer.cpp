@@ -7,6 +7,7 @@
 #include "platform/file.h"
 #include "resources/string_ids.h"
 #include "xfl/file_output_stream.h"
+#include "xfl/fla_archive.h"
 #include "xfl/utf8_output_stream.h"
 #include "xfl/xfl_dom_writer.h"
 #include "xfl/xfl_namespaces.h"
@@ -73,6 +74,7 @@ bool XflWriter::createFolder(const std::filesystem::path& folder) {
 
 bool XflWriter::createFile(const std::filesystem::path& path, FileOutputStream& file) {
   if (!saving(path)) return false;
+  written_.push_back(path);
   if (file.open(path)) return true;
   fail(file.errorCode());
   return false;
@@ -81,7 +83,20 @@ bool XflWriter::createFile(const std::filesystem::path& path, FileOutputStream& 
 bool XflWriter::write(const Document& document) {
   document_ = &document;
   return createFolder(projectFolder()) && writeMetadata() && writePublishSettings() && writeDocument() &&
-         writeClassFiles() && writeProjectMarker();
+         writeClassFiles() && writeProjectMarker() && (!singleFile_ || packArchive());
+}
+
+bool XflWriter::packArchive() {
+  if (!saving(projectFile())) return false;
+  if (const ErrorCode code = packProjectArchive(projectFolder(), document_->name, written_, projectFile());
+      code != kNoError) {
+    fail(code);
+    return false;
+  }
+  // The folder held only what this writer wrote into it.
+  std::error_code ignored;
+  std::filesystem::remove_all(projectFolder(), ignored);
+  return true;
 }
 
 bool XflWriter::writeMetadata() {

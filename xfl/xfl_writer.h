@@ -8,12 +8,16 @@
 //   <output>/script/<package>/<Class>.as  decompiled class files
 //   <output>/assets/                      assets bound to ActionScript 3 classes
 //
+// A single-file project is written so, then its folder is packed into
+// <output>/<name>.fla and removed; script/ and assets/ stay beside it.
+//
 // Before every file it reports "Saving <path>" to the client, which can
 // cancel. Files already written stay when a later step fails.
 #pragma once
 
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "model/client_proxy.h"
 #include "model/document.h"
@@ -80,11 +84,14 @@ class XflWriter {
   bool writeClassFiles();
   bool writeProjectMarker();
   std::filesystem::path markerFile() const;
+  // Packs the written project folder into projectFile() and removes it.
+  bool packArchive();
 
   std::filesystem::path outputFolder_;
   ClientProxy* client_;
   bool singleFile_;
   const Document* document_ = nullptr;
+  std::vector<std::filesystem::path> written_;  // every file created, in order
   ErrorCode errorCode_ = kNoError;
   WarningList warnings_;
 };
