@@ -13,8 +13,8 @@ find_package(Threads REQUIRED)
 # libzip packs single-file projects (.fla), as the imported target
 # tessaport::zip. Found by its header and library: Debian's CMake package of
 # it names command line tools that other packages install. On Windows it
-# is linked statically (its declarations must not ask for DLL imports) and
-# needs zlib and the system's random numbers.
+# is linked statically (its zipconf.h says so) and needs zlib and the
+# system's random numbers.
 find_path(LIBZIP_INCLUDE_DIR zip.h REQUIRED)
 find_library(LIBZIP_LIBRARY NAMES zip libzip REQUIRED)
 add_library(tessaport::zip UNKNOWN IMPORTED GLOBAL)
@@ -22,8 +22,7 @@ set_target_properties(tessaport::zip PROPERTIES
   IMPORTED_LOCATION "${LIBZIP_LIBRARY}"
   INTERFACE_INCLUDE_DIRECTORIES "${LIBZIP_INCLUDE_DIR}")
 if(WIN32)
-  set_property(TARGET tessaport::zip APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS ZIP_STATIC)
-  set_property(TARGET tessaport::zip APPEND PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB advapi32 bcrypt)
+  set_property(TARGET tessaport::zip APPEND PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB advapi32)
 endif()
 
 # A codec library found by its header and library file (LAME and Speex
