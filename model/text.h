@@ -54,6 +54,7 @@ class Text : public Symbol {
   uint8_t fontRenderingMode = kDevice;
   Rect bounds;  // twips, in the field's own space; (xMin, yMin) is the box's top left corner
   Matrix matrix;  // a static text's own matrix, applied before the instance's
+  bool autoExpand = false;  // a static text whose box grows with its lines, which never wrap
   bool selectable = true;
   bool renderAsHTML = false;
   bool border = false;

@@ -50,13 +50,11 @@ bool XflDOMWriter::writeTextElement(const Element& element, const Symbol& symbol
   const bool input = text->kind() == SymbolKind::InputText;
   const Rect& bounds = text->bounds;
   if (isStatic) {
-    // A static text's lines break only where its runs do: the box grows
-    // with them, so editing never wraps a line the movie did not.
     openElement(u"DOMStaticText");
     attribute(u"fontRenderingMode", u"standard");
     formatAttribute(u"width", u"%g", (int64_t{bounds.xMax} - bounds.xMin) / 20.0);
     formatAttribute(u"height", u"%g", (int64_t{bounds.yMax} - bounds.yMin) / 20.0);
-    attribute(u"autoExpand", u"true");
+    if (text->autoExpand) attribute(u"autoExpand", u"true");
     attribute(u"isSelectable", u"false");
   } else {
     openElement(input ? u"DOMInputText" : u"DOMDynamicText");

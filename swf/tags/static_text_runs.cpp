@@ -158,6 +158,9 @@ std::unique_ptr<Text> staticTextOf(const std::vector<PlacedGlyph>& glyphs, const
 
   auto text = std::make_unique<Text>(SymbolKind::StaticText);
   text->selectable = false;
+  // Its lines break only where its runs do: the box grows with them, so
+  // editing never wraps a line the movie did not.
+  text->autoExpand = true;
   text->fontRenderingMode = Text::kStandard;
   text->matrix = matrix;
   text->bounds = {left, std::max(bounds.xMax, left), top, std::max(bounds.yMax, top)};
@@ -181,7 +184,8 @@ std::unique_ptr<Text> staticTextOf(const std::vector<PlacedGlyph>& glyphs, const
       bool gap = false;
       if (i > line.begin) {
         const PlacedGlyph& before = glyphs[i - 1];
-        gap = static_cast<double>(g.x) - (static_cast<double>(before.x) + before.advance) >= kGapAsSpace * g.height;
+        const double moved = static_cast<double>(g.x) - (static_cast<double>(before.x) + before.advance);
+        gap = moved > 0 && moved >= kGapAsSpace * g.height;
       }
       runs.add(g, i + 1 == line.end, gap);
     }

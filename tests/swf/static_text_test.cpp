@@ -146,6 +146,7 @@ TEST(DefineText, CharactersBecomeRunsOfAStaticText) {
   // The first baseline (350) is the font's ascent (351.6) below the top:
   // the box keeps the text's origin.
   EXPECT_EQ(text->bounds, (Rect{0, 4000, 0, 100}));
+  EXPECT_TRUE(text->autoExpand);
   EXPECT_EQ(import.document.findSymbol(1)->useCount, 1u);
 
   struct Expected {

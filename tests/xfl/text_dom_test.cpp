@@ -91,6 +91,7 @@ TEST(TextDom, StaticTextThroughItsOwnMatrix) {
   text.matrix = Matrix{.scaleX = 0x20000, .scaleY = 0x20000, .translateX = 100};
   text.fontRenderingMode = Text::kStandard;
   text.selectable = false;
+  text.autoExpand = true;
   auto run = std::make_unique<TextRun>();
   run->text = u"Hi\r";
   run->attributes.face = u"Serif";
