@@ -167,8 +167,8 @@ TEST(XflCorpus, ProjectsMatchTheMovieDefinitionsAndDepths) {
   std::printf("[ corpus   ] %zu movies checked against their tags: %zu timelines, %zu mask depths, %zu bitmaps\n",
               checked, timelines, masks, totalBitmaps);
 }
-// The characters of every "DOMDynamicText" and "DOMInputText" below `node`
-// into `texts`, of every "DOMStaticText" into `statics`.
+// The characters of every text element below `node` into `texts`, of every
+// "DOMStaticText" also into `statics`.
 void collectTexts(xmlNodePtr node, std::multiset<std::string>& texts, std::set<std::string>& statics) {
   for (xmlNodePtr n = node; n; n = n->next) {
     const bool isStatic = named(n, "DOMStaticText");
@@ -179,7 +179,9 @@ void collectTexts(xmlNodePtr node, std::multiset<std::string>& texts, std::set<s
         if (content) characters += reinterpret_cast<const char*>(content);
         xmlFree(content);
       }
-      (isStatic ? statics.insert(characters).first : texts.insert(characters));
+      // A field of static text in device fonts is written as static text.
+      texts.insert(characters);
+      if (isStatic) statics.insert(characters);
     } else if (n->type == XML_ELEMENT_NODE) {
       collectTexts(n->children, texts, statics);
     }
