@@ -29,6 +29,9 @@ constexpr double kGapAsSpace = 0.25;
 
 int32_t clampTo32(double v) { return static_cast<int32_t>(std::clamp<double>(v, INT32_MIN, INT32_MAX)); }
 
+// Rounded to the nearest whole twip, saturating.
+int16_t toInt16(double v) { return static_cast<int16_t>(std::round(std::clamp<double>(v, INT16_MIN, INT16_MAX))); }
+
 double ascentOf(const PlacedGlyph& g) {
   if (g.font->layoutEm > 0) return static_cast<double>(g.font->ascent) * g.height / g.font->layoutEm;
   return kAscentWithoutLayout * g.height;
@@ -111,9 +114,7 @@ class RunBuilder {
     a.italic = current_->font->italic && !mentions(face, u"italic") && !mentions(face, u"oblique");
     a.size = current_->height;
     const double spacing = spacingCount_ ? spacingSum_ / spacingCount_ : 0;
-    a.letterSpacing = std::abs(spacing) < kSpacingTolerance
-                          ? int16_t{0}
-                          : static_cast<int16_t>(std::clamp<double>(std::lround(spacing), INT16_MIN, INT16_MAX));
+    a.letterSpacing = std::abs(spacing) < kSpacingTolerance ? int16_t{0} : toInt16(spacing);
     text_.addRun(std::move(run));
     current_ = nullptr;
     characters_.clear();
@@ -172,7 +173,7 @@ std::unique_ptr<Text> staticTextOf(const std::vector<PlacedGlyph>& glyphs, const
     // The spacing to the next line; the last line keeps the one before.
     if (l + 1 < lines.size()) {
       const double gap = static_cast<double>(lines[l + 1].y) - line.y - lineHeightOf(lead);
-      leading = static_cast<int16_t>(std::clamp<double>(std::lround(gap), INT16_MIN, INT16_MAX));
+      leading = toInt16(gap);
     }
     TextAttrs paragraph;
     paragraph.leading = leading;
