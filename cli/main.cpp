@@ -36,12 +36,20 @@ int main(int argc, char** argv) {
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   bool quiet = false;
   bool json = false;
+  std::string textMode = "editable";
+  ImportOptions importOptions;
   app.add_option("inputs", arguments, "SWF movies, or folders to search for them")->required();
   app.add_option("-o,--output", outputFolder, "Output folder, created when missing (default: the current folder)");
   app.add_option("-j,--jobs", jobs, "Movies to convert at the same time (default: the number of cores)")
       ->check(CLI::Range(1u, 1024u));
   app.add_flag("-q,--quiet", quiet, "Print nothing but the result lines");
   app.add_flag("--json", json, "Print a machine-readable summary on stdout instead of the result lines");
+  app.add_option("--text", textMode,
+                 "Static texts: 'editable' (default) makes text of those whose characters the movie tells; "
+                 "'shapes' keeps every one as glyph outlines, exactly as drawn")
+      ->check(CLI::IsMember({"editable", "shapes"}));
+  app.add_flag("--fla", importOptions.singleFile,
+               "Write each project as one file <name>.fla instead of a project folder");
   app.set_version_flag("-V,--version", "tessaport " TESSAPORT_VERSION);
   try {
     app.parse(argc, argv);
@@ -49,6 +57,7 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? kExitConverted : kExitUsage;
   }
 
+  importOptions.staticTextAsShapes = textMode == "shapes";
   const std::vector<std::filesystem::path> inputs = cli::expandInputs(arguments);
   if (inputs.empty()) {
     std::fprintf(stderr, "tessaport: no .swf files found in the given folders\n");
@@ -67,7 +76,9 @@ int main(int argc, char** argv) {
   if (options.showProgress) platform::enableTerminalSequences();
 
   cli::ConsoleReporter reporter(inputs.size(), options);
-  const auto results = cli::runBatch(inputs, outputFolder, jobs, importMovie, gInterrupted, &reporter);
+  const auto importer = [&importOptions](const std::filesystem::path& swf, const std::filesystem::path& output,
+                                         ClientProxy* client) { return importMovie(swf, output, client, importOptions); };
+  const auto results = cli::runBatch(inputs, outputFolder, jobs, importer, gInterrupted, &reporter);
   reporter.close();
 
   bool allConverted = true;

@@ -10,6 +10,20 @@ if(WIN32)
   set_property(TARGET LibLZMA::LibLZMA APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS LZMA_API_STATIC)
 endif()
 find_package(Threads REQUIRED)
+# libzip packs single-file projects (.fla), as the imported target
+# tessaport::zip. Found by its header and library: Debian's CMake package of
+# it names command line tools that other packages install. On Windows it
+# is linked statically (its zipconf.h says so) and needs zlib and the
+# system's random numbers.
+find_path(LIBZIP_INCLUDE_DIR zip.h REQUIRED)
+find_library(LIBZIP_LIBRARY NAMES zip libzip REQUIRED)
+add_library(tessaport::zip UNKNOWN IMPORTED GLOBAL)
+set_target_properties(tessaport::zip PROPERTIES
+  IMPORTED_LOCATION "${LIBZIP_LIBRARY}"
+  INTERFACE_INCLUDE_DIRECTORIES "${LIBZIP_INCLUDE_DIR}")
+if(WIN32)
+  set_property(TARGET tessaport::zip APPEND PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB advapi32)
+endif()
 
 # A codec library found by its header and library file (LAME and Speex
 # ship no CMake package, and Debian's libmp3lame no usable pkg-config file

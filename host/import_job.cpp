@@ -9,7 +9,7 @@
 namespace orvex {
 
 ImportResult importMovie(const std::filesystem::path& swfPath, const std::filesystem::path& outputFolder,
-                         ClientProxy* client) {
+                         ClientProxy* client, const ImportOptions& options) {
   ImportResult result;
   FileInputStream file;
   if (const ErrorCode code = file.open(swfPath); code != kNoError) {
@@ -21,11 +21,11 @@ ImportResult importMovie(const std::filesystem::path& swfPath, const std::filesy
   if (result.code != kNoError) return result;
 
   Document document(name);
-  SwfConverter converter(document, client);
+  SwfConverter converter(document, client, options);
   const bool converted = converter.readHeader(file) && converter.convert();
   result.warnings = document.warnings.summary();
   if (converted) {
-    XflWriter writer(result.importFolder, client);
+    XflWriter writer(result.importFolder, client, options.singleFile);
     const bool written = writer.write(document);
     for (String& text : writer.warnings().summary()) result.warnings.push_back(std::move(text));
     if (written) {

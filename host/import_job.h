@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/client_proxy.h"
+#include "model/import_options.h"
 #include "base/string.h"
 #include "platform/error_code.h"
 
@@ -24,7 +25,7 @@ struct ImportResult {
 // when a later step fails or is cancelled; a claimed folder that is still
 // empty is removed again.
 ImportResult importMovie(const std::filesystem::path& swfPath, const std::filesystem::path& outputFolder,
-                         ClientProxy* client);
+                         ClientProxy* client, const ImportOptions& options = {});
 
 // The movie's name: the file name without folder and extension. A name that
 // could not stand as a folder of its own ("." or "..") has its dots replaced.

@@ -43,6 +43,9 @@ class Font : public Symbol {
   bool italic = false;
   bool bold = false;
   uint8_t languageCode = 1;
+  // The em square of the layout (ascent, descent, leading, advances): 1024
+  // for DefineFont2, 20480 for DefineFont3; 0 for a font without layout.
+  int32_t layoutEm = 0;
   // Em units; only fonts with layout give them.
   int16_t ascent = 0;
   int16_t descent = 0;

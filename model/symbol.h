@@ -40,6 +40,7 @@ class Symbol {
   bool linkageExportForAS = true;
   bool linkageExportInFirstFrame = true;
   String linkageClassName;          // SymbolClass
+  String linkageBaseClass;          // the base of a class the tool makes from the linkage; empty: its own
   String linkageURL;                // no tag sets it
   uint32_t useCount = 0;            // references from other objects (bitmap fills, ...)
   bool embeddedAsset = false;       // written as an embedded asset of a class, not as an item

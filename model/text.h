@@ -1,5 +1,6 @@
-// Dynamic and input text fields (DefineEditText): the field's properties
-// and its text as runs of equally formatted characters.
+// Text fields (DefineEditText) and static texts (DefineText whose glyphs
+// all have character codes): the properties and the text as runs of
+// equally formatted characters.
 #pragma once
 
 #include <cstdint>
@@ -45,13 +46,15 @@ class Text : public Symbol {
   enum RenderingMode : uint8_t { kReadability = 0, kStandard = 1, kDevice = 2, kBitmap = 3 };
   enum LineType : uint8_t { kSingleLine = 0, kMultiline = 1, kMultilineNoWrap = 2, kPassword = 3 };
 
-  // `kind` is DynamicText or InputText. Text fields have no name.
+  // `kind` is StaticText, DynamicText or InputText. Texts have no name.
   explicit Text(SymbolKind kind) : Symbol(kind, String()) {}
 
   void addRun(std::unique_ptr<TextRun> run) { runs.push_back(std::move(run)); }
 
   uint8_t fontRenderingMode = kDevice;
-  Rect bounds;  // twips, in the field's own space
+  Rect bounds;  // twips, in the field's own space; (xMin, yMin) is the box's top left corner
+  Matrix matrix;  // a static text's own matrix, applied before the instance's
+  bool autoExpand = false;  // a static text whose box grows with its lines, which never wrap
   bool selectable = true;
   bool renderAsHTML = false;
   bool border = false;

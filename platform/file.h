@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "platform/error_code.h"
 
@@ -54,6 +55,10 @@ ErrorCode createFolders(const std::filesystem::path& path);
 // or folder gives kSystemAlreadyExists, so callers can claim a fresh name
 // without racing other threads or processes.
 ErrorCode createFolder(const std::filesystem::path& path);
+
+// The path as libraries that take a char string for a file name read it:
+// the native bytes, UTF-8 on Windows.
+std::string libraryPath(const std::filesystem::path& path);
 
 // Removes `path` when it is an empty folder; anything else is left alone.
 void removeEmptyFolder(const std::filesystem::path& path);

@@ -20,5 +20,7 @@ extern const ErrorCode kSystemFileNotFound;
 extern const ErrorCode kSystemAlreadyExists;
 // "Not enough memory", for an allocation that failed.
 extern const ErrorCode kSystemOutOfMemory;
+// A write that failed without a code of its own.
+extern const ErrorCode kSystemWriteFault;
 
 }  // namespace orvex::platform

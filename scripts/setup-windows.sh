@@ -5,7 +5,8 @@
 # cross-builds the static libraries the Windows builds link, for i686 and
 # x86_64, into build/win-deps/<arch>:
 #   libpng, libjpeg-turbo, lame     from Debian's source packages,
-#     speex, giflib and liblzma (xz-utils)
+#     speex, giflib, liblzma (xz-utils)
+#     and libzip
 #   GoogleTest (x86_64 only, the      from the sources the googletest package installs,
 #     build whose tests run)
 #   zlib                            comes from libz-mingw-w64-dev.
@@ -19,7 +20,7 @@ jobs=${JOBS:-2}
 
 # Bump when a recipe below changes, so that prefixes built by the old one
 # are rebuilt.
-recipe=6
+recipe=7
 
 packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
@@ -76,7 +77,7 @@ step() {
 # deb-src entry for the same mirror and release the machine already uses;
 # the system's apt configuration stays untouched.
 src=$deps/src
-sources=(libpng1.6 libjpeg-turbo lame speex giflib xz-utils)
+sources=(libpng1.6 libjpeg-turbo lame speex giflib xz-utils libzip)
 fetch_sources() {
   local codename mirror keyring apt
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
@@ -134,6 +135,7 @@ lame_src=$(srcdir lame)
 speex_src=$(srcdir speex)
 gif_src=$(srcdir giflib)
 xz_src=$(srcdir xz-utils)
+zip_src=$(srcdir libzip)
 gtest_src=/usr/src/googletest
 
 # --- builds ----------------------------------------------------------------
@@ -200,6 +202,21 @@ build_xz() {
   cp -r "$xz_src/src/liblzma/api/lzma.h" "$xz_src/src/liblzma/api/lzma" "$prefix/include/"
 }
 
+# Only libzip itself (no tools, tests or examples), with deflate through
+# the mingw zlib and none of its optional codecs or encryption: the .fla
+# files need nothing else.
+build_zip() {
+  cmake -S "$zip_src" -B "$work/zip" "${cmake_common[@]}" \
+    -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF \
+    -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
+    -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF \
+    -DENABLE_WINDOWS_CRYPTO=OFF
+  cmake --build "$work/zip" --target zip -j "$jobs"
+  mkdir -p "$prefix/lib" "$prefix/include"
+  cp "$work/zip/lib/libzip.a" "$prefix/lib/"
+  cp "$zip_src/lib/zip.h" "$work/zip/zipconf.h" "$prefix/include/"
+}
+
 build_gtest() {
   cmake -S "$gtest_src" -B "$work/gtest" "${cmake_common[@]}" \
     -Dgtest_disable_pthreads=ON -DINSTALL_GTEST=ON -DBUILD_GMOCK=ON
@@ -228,6 +245,7 @@ build_arch() (
   step "speex-$arch" build_speex
   step "giflib-$arch" build_gif
   step "xz-utils-$arch" build_xz
+  step "libzip-$arch" build_zip
   # 32-bit programs cannot run here, so only the x86_64 build has tests.
   if [ "$arch" = x86_64 ]; then step "googletest-$arch" build_gtest; fi
   rm -rf "$work"

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libxml2-utils libxml2-dev
   liblzma-dev
+  libzip-dev unzip python3
   clang-14 libclang-rt-14-dev
 )
 

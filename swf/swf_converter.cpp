@@ -12,6 +12,7 @@
 #include "swf/tag_codes.h"
 #include "swf/tag_names.h"
 #include "swf/tag_table.h"
+#include "swf/tags/static_text_instances.h"
 #include "swf/timeline/play_list.h"
 
 namespace orvex {
@@ -24,8 +25,8 @@ struct SwfConverter::OpenSprite {
   LibraryNumber number = 0;
 };
 
-SwfConverter::SwfConverter(Document& document, ClientProxy* client)
-    : document_(document), client_(client), characterMap_(0x10000, kNoSymbol) {}
+SwfConverter::SwfConverter(Document& document, ClientProxy* client, const ImportOptions& options)
+    : document_(document), client_(client), options_(options), characterMap_(0x10000, kNoSymbol) {}
 
 SwfConverter::~SwfConverter() = default;
 
@@ -49,6 +50,7 @@ bool SwfConverter::convert() {
   readTags(movie, total);
   // Whatever stopped the loop, what was built is completed.
   movie.finish();
+  wrapStaticTextInstances(*this);
   finishScripts();
   if (errorCode() != kNoError) return false;
   if (client_) client_->progress(total, total, nullptr);

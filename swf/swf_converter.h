@@ -17,6 +17,7 @@
 #include "geometry/morph_interpolation.h"
 #include "model/client_proxy.h"
 #include "model/document.h"
+#include "model/import_options.h"
 #include "model/shape.h"
 #include "model/symbol.h"
 #include "swf/swf_reader.h"
@@ -32,7 +33,7 @@ class SwfPlayList;
 class SwfConverter : public SwfReader {
  public:
   // `client` receives progress reports and may be null.
-  SwfConverter(Document& document, ClientProxy* client);
+  SwfConverter(Document& document, ClientProxy* client, const ImportOptions& options = {});
   ~SwfConverter() override;
 
   // Reads the movie after the file header (readHeader() has been called)
@@ -46,6 +47,7 @@ class SwfConverter : public SwfReader {
   // ("bitmap Symbol 00003: ...").
   void warn(String text) { document_.warnings.add(std::move(text)); }
   ClientProxy* client() const { return client_; }
+  const ImportOptions& options() const { return options_; }
 
   // Library numbers run 1, 2, 3, ... in definition order, whatever the
   // character ids are.
@@ -125,6 +127,7 @@ class SwfConverter : public SwfReader {
 
   Document& document_;
   ClientProxy* client_;
+  ImportOptions options_;
   std::vector<uint8_t> jpegTables_;
   std::vector<LibraryNumber> characterMap_;  // indexed by character id
   LibraryNumber nextNumber_ = 1;

@@ -67,6 +67,7 @@ bool XflDOMWriter::writeLinkageAttributes(const Symbol& symbol) {
   if (!symbol.linkageIdentifier.empty()) attribute(u"linkageIdentifier", symbol.linkageIdentifier);
   attribute(u"linkageExportForAS", symbol.linkageExportForAS ? u"true" : u"false");
   attribute(u"linkageExportInFirstFrame", symbol.linkageExportInFirstFrame ? u"true" : u"false");
+  if (hasClass && !symbol.linkageBaseClass.empty()) attribute(u"linkageBaseClass", symbol.linkageBaseClass);
   if (hasClass) attribute(u"linkageClassName", symbol.linkageClassName);
   if (!symbol.linkageURL.empty()) attribute(u"linkageURL", symbol.linkageURL);
   return ok();

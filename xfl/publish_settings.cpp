@@ -72,9 +72,10 @@ constexpr Format kFormats[] = {
 
 class ProfileWriter {
  public:
-  ProfileWriter(XmlWriter& xml, const Document& doc)
+  ProfileWriter(XmlWriter& xml, const Document& doc, String classPath)
       : xml_(xml),
         doc_(doc),
+        classPath_(std::move(classPath)),
         width_(String::format(u"%d", (doc.stage.xMax - doc.stage.xMin) / 20)),
         height_(String::format(u"%d", (doc.stage.yMax - doc.stage.yMin) / 20)) {}
 
@@ -148,11 +149,9 @@ class ProfileWriter {
     section(u"PublishFlashProperties");
     element(u"Version", String::format(u"%d", doc_.swfVersion));
     element(u"ExternalPlayer", externalPlayer(doc_.swfVersion));
-    // Class paths are relative to the project: the script folder sits
-    // beside the project folder.
-    const String packagePaths(u".\\script\\");
-    element(u"PackagePaths", packagePaths);
-    element(u"AS3PackagePaths", packagePaths);
+    // Class paths are relative to the folder of the project file.
+    element(u"PackagePaths", classPath_);
+    element(u"AS3PackagePaths", classPath_);
     element(u"IncludeXMP", flag(!doc_.metadata.empty()));
     const bool as3 = doc_.actionScriptVersion == 3;
     element(u"ActionScriptVersion", as3 ? u"3" : u"2");
@@ -180,6 +179,7 @@ class ProfileWriter {
 
   XmlWriter& xml_;
   const Document& doc_;
+  const String classPath_;
   const String width_;
   const String height_;
 };
@@ -190,7 +190,7 @@ bool XflWriter::writePublishSettings() {
   FileOutputStream file;
   if (!createFile(projectFolder() / "PublishSettings.xml", file)) return false;
   XmlWriter xml(file);
-  ProfileWriter(xml, *document_).write();
+  ProfileWriter(xml, *document_, classPath()).write();
   if (const ErrorCode code = xml.errorCode() ? xml.errorCode() : file.errorCode(); code != kNoError) {
     fail(code);
     return false;

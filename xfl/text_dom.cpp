@@ -1,8 +1,9 @@
-// Text instances: "DOMDynamicText" and "DOMInputText" with their
-// "DOMTextRun" children. Static texts are graphic symbols of glyphs and are
-// placed as symbol instances.
+// Text instances: "DOMStaticText", "DOMDynamicText" and "DOMInputText"
+// with their "DOMTextRun" children. Static texts kept as glyph outlines are
+// graphic symbols and are placed as symbol instances.
 #include <algorithm>
 
+#include "model/matrix_product.h"
 #include "model/text.h"
 #include "xfl/xfl_dom_writer.h"
 
@@ -43,35 +44,45 @@ Matrix textElementMatrix(const Matrix& placement, const Rect& bounds) {
 }  // namespace
 
 bool XflDOMWriter::writeTextElement(const Element& element, const Symbol& symbol) {
-  // Static texts are never Text symbols (they become graphics of glyphs).
   const auto* text = dynamic_cast<const Text*>(&symbol);
-  if (!text || text->kind() == SymbolKind::StaticText) return ok();
+  if (!text) return ok();
+  const bool isStatic = text->kind() == SymbolKind::StaticText;
   const bool input = text->kind() == SymbolKind::InputText;
-  openElement(input ? u"DOMInputText" : u"DOMDynamicText");
-  if (!input) attribute(u"isSelectable", boolText(text->selectable));
-  attribute(u"renderAsHTML", boolText(text->renderAsHTML));
-  attribute(u"border", boolText(text->border));
-  if (const std::u16string_view type = lineTypeName(text->lineType); !type.empty()) attribute(u"lineType", type);
-  if (!element.name.empty()) attribute(u"name", element.name);
-  if (!text->variableName.empty()) attribute(u"variableName", text->variableName);
-  if (input && text->maxCharacters != 0) formatAttribute(u"maxCharacters", u"%d", text->maxCharacters);
-  if (const std::u16string_view mode = renderingModeName(text->fontRenderingMode); !mode.empty())
-    attribute(u"fontRenderingMode", mode);
   const Rect& bounds = text->bounds;
-  formatAttribute(u"width", u"%g", (int64_t{bounds.xMax} - bounds.xMin) / 20.0);
-  formatAttribute(u"height", u"%g", (int64_t{bounds.yMax} - bounds.yMin) / 20.0);
+  if (isStatic) {
+    openElement(u"DOMStaticText");
+    attribute(u"fontRenderingMode", u"standard");
+    formatAttribute(u"width", u"%g", (int64_t{bounds.xMax} - bounds.xMin) / 20.0);
+    formatAttribute(u"height", u"%g", (int64_t{bounds.yMax} - bounds.yMin) / 20.0);
+    if (text->autoExpand) attribute(u"autoExpand", u"true");
+    attribute(u"isSelectable", u"false");
+  } else {
+    openElement(input ? u"DOMInputText" : u"DOMDynamicText");
+    if (!input) attribute(u"isSelectable", boolText(text->selectable));
+    attribute(u"renderAsHTML", boolText(text->renderAsHTML));
+    attribute(u"border", boolText(text->border));
+    if (const std::u16string_view type = lineTypeName(text->lineType); !type.empty()) attribute(u"lineType", type);
+    if (!element.name.empty()) attribute(u"name", element.name);
+    if (!text->variableName.empty()) attribute(u"variableName", text->variableName);
+    if (input && text->maxCharacters != 0) formatAttribute(u"maxCharacters", u"%d", text->maxCharacters);
+    if (const std::u16string_view mode = renderingModeName(text->fontRenderingMode); !mode.empty())
+      attribute(u"fontRenderingMode", mode);
+    formatAttribute(u"width", u"%g", (int64_t{bounds.xMax} - bounds.xMin) / 20.0);
+    formatAttribute(u"height", u"%g", (int64_t{bounds.yMax} - bounds.yMin) / 20.0);
+  }
 
   openElement(u"matrix");
-  writeMatrix(textElementMatrix(element.matrix, bounds));
+  // A static text has a matrix of its own, applied before the instance's.
+  writeMatrix(textElementMatrix(concatenate(text->matrix, element.matrix), bounds));
   closeElement();
   openElement(u"textRuns");
   for (const auto& run : text->runs)
-    if (!writeTextRun(*run)) break;
+    if (!writeTextRun(*run, isStatic)) break;
   closeElement();
   return closeElement();
 }
 
-bool XflDOMWriter::writeTextRun(const TextRun& run) {
+bool XflDOMWriter::writeTextRun(const TextRun& run, bool isStatic) {
   const TextAttrs& a = run.attributes;
   openElement(u"DOMTextRun");
   openElement(u"characters");
@@ -79,6 +90,8 @@ bool XflDOMWriter::writeTextRun(const TextRun& run) {
   closeElement();
   openElement(u"textAttrs");
   openElement(u"DOMTextAttrs");
+  // Static texts are anti-aliased, not drawn as bitmap text.
+  if (isStatic) attribute(u"aliasText", u"false");
   attribute(u"autoKern", boolText(a.kerning));
   writeColorAttributes(a.color, u"fillColor");
   if (a.characterPosition == TextAttrs::kSuperscript) attribute(u"characterPosition", u"superscript");

@@ -115,11 +115,11 @@ class XflDOMWriter : public XmlWriter {
   bool writeBitmapInstance(const Element& element, const Symbol& bitmap);
   // The "matrix" and "transformationPoint" children every instance has.
   void writePlacement(const Element& element);
-  // "DOMDynamicText" or "DOMInputText" of a text field; nothing for other
-  // symbols.
+  // "DOMStaticText", "DOMDynamicText" or "DOMInputText" of a text;
+  // nothing for other symbols.
   bool writeTextElement(const Element& element, const Symbol& text);
-  // One "DOMTextRun".
-  bool writeTextRun(const TextRun& run);
+  // One "DOMTextRun"; `isStatic` for the runs of a static text.
+  bool writeTextRun(const TextRun& run, bool isStatic = false);
 
   // ---- Graphics (graphics_dom.cpp, edge_path.cpp, filter_dom.cpp)
 

@@ -7,6 +7,7 @@
 #include "platform/file.h"
 #include "resources/string_ids.h"
 #include "xfl/file_output_stream.h"
+#include "xfl/fla_archive.h"
 #include "xfl/utf8_output_stream.h"
 #include "xfl/xfl_dom_writer.h"
 #include "xfl/xfl_namespaces.h"
@@ -32,8 +33,8 @@ std::filesystem::path packageFolder(const std::filesystem::path& scriptFolder, s
 
 }  // namespace
 
-XflWriter::XflWriter(std::filesystem::path outputFolder, ClientProxy* client)
-    : outputFolder_(std::move(outputFolder)), client_(client) {}
+XflWriter::XflWriter(std::filesystem::path outputFolder, ClientProxy* client, bool singleFile)
+    : outputFolder_(std::move(outputFolder)), client_(client), singleFile_(singleFile) {}
 
 XflWriter::~XflWriter() = default;
 
@@ -41,8 +42,19 @@ std::filesystem::path XflWriter::projectFolder() const {
   return outputFolder_ / std::filesystem::path(document_->name.view());
 }
 
-std::filesystem::path XflWriter::projectFile() const {
+std::filesystem::path XflWriter::markerFile() const {
   return projectFolder() / std::filesystem::path((document_->name + u".xfl").view());
+}
+
+std::filesystem::path XflWriter::projectFile() const {
+  if (singleFile_) return outputFolder_ / std::filesystem::path((document_->name + u".fla").view());
+  return markerFile();
+}
+
+String XflWriter::classPath() const {
+  // The script folder sits beside the project folder, and beside the
+  // archive of a single-file project.
+  return String(singleFile_ ? u".\\script\\" : u"..\\script\\");
 }
 
 bool XflWriter::saving(const std::filesystem::path& path) {
@@ -62,6 +74,7 @@ bool XflWriter::createFolder(const std::filesystem::path& folder) {
 
 bool XflWriter::createFile(const std::filesystem::path& path, FileOutputStream& file) {
   if (!saving(path)) return false;
+  written_.push_back(path);
   if (file.open(path)) return true;
   fail(file.errorCode());
   return false;
@@ -70,7 +83,20 @@ bool XflWriter::createFile(const std::filesystem::path& path, FileOutputStream& 
 bool XflWriter::write(const Document& document) {
   document_ = &document;
   return createFolder(projectFolder()) && writeMetadata() && writePublishSettings() && writeDocument() &&
-         writeClassFiles() && writeProjectMarker();
+         writeClassFiles() && writeProjectMarker() && (!singleFile_ || packArchive());
+}
+
+bool XflWriter::packArchive() {
+  if (!saving(projectFile())) return false;
+  if (const ErrorCode code = packProjectArchive(projectFolder(), document_->name, written_, projectFile());
+      code != kNoError) {
+    fail(code);
+    return false;
+  }
+  // The folder held only what this writer wrote into it.
+  std::error_code ignored;
+  std::filesystem::remove_all(projectFolder(), ignored);
+  return true;
 }
 
 bool XflWriter::writeMetadata() {
@@ -170,7 +196,7 @@ bool XflWriter::writeClassFiles() {
 
 bool XflWriter::writeProjectMarker() {
   FileOutputStream file;
-  if (!createFile(projectFile(), file)) return false;
+  if (!createFile(markerFile(), file)) return false;
   if (file.write(kProjectMarker, sizeof kProjectMarker)) return true;
   fail(file.errorCode());
   return false;

@@ -8,12 +8,16 @@
 //   <output>/script/<package>/<Class>.as  decompiled class files
 //   <output>/assets/                      assets bound to ActionScript 3 classes
 //
+// A single-file project is written so, then its folder is packed into
+// <output>/<name>.fla and removed; script/ and assets/ stay beside it.
+//
 // Before every file it reports "Saving <path>" to the client, which can
 // cancel. Files already written stay when a later step fails.
 #pragma once
 
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "model/client_proxy.h"
 #include "model/document.h"
@@ -26,8 +30,10 @@ class FileOutputStream;
 
 class XflWriter {
  public:
-  // `outputFolder` is the import folder; `client` may be null.
-  XflWriter(std::filesystem::path outputFolder, ClientProxy* client);
+  // `outputFolder` is the import folder; `client` may be null. With
+  // `singleFile` the project folder is packed into the archive
+  // <output>/<name>.fla once written, and removed.
+  XflWriter(std::filesystem::path outputFolder, ClientProxy* client, bool singleFile = false);
   virtual ~XflWriter();
   XflWriter(const XflWriter&) = delete;
   XflWriter& operator=(const XflWriter&) = delete;
@@ -37,8 +43,12 @@ class XflWriter {
   bool write(const Document& document);
   ErrorCode errorCode() const { return errorCode_; }
 
-  // The project marker file of the document being written.
+  // The file that opens the project: the project marker file, or the
+  // archive of a single-file project.
   std::filesystem::path projectFile() const;
+  // The folders of class files as the publish settings name them,
+  // relative to the folder of projectFile().
+  String classPath() const;
 
   // For the writers of the library and timelines:
   const Document& document() const { return *document_; }
@@ -73,10 +83,15 @@ class XflWriter {
   bool writeDocument();
   bool writeClassFiles();
   bool writeProjectMarker();
+  std::filesystem::path markerFile() const;
+  // Packs the written project folder into projectFile() and removes it.
+  bool packArchive();
 
   std::filesystem::path outputFolder_;
   ClientProxy* client_;
+  bool singleFile_;
   const Document* document_ = nullptr;
+  std::vector<std::filesystem::path> written_;  // every file created, in order
   ErrorCode errorCode_ = kNoError;
   WarningList warnings_;
 };

@@ -102,6 +102,8 @@ ErrorCode createFolder(const std::filesystem::path& path) {
   return static_cast<ErrorCode>(errno);
 }
 
+std::string libraryPath(const std::filesystem::path& path) { return path.string(); }
+
 void removeEmptyFolder(const std::filesystem::path& path) { ::rmdir(path.c_str()); }
 
 void removeFile(const std::filesystem::path& path) { ::unlink(path.c_str()); }

@@ -10,6 +10,7 @@ namespace orvex::platform {
 const ErrorCode kSystemFileNotFound = ENOENT;
 const ErrorCode kSystemAlreadyExists = EEXIST;
 const ErrorCode kSystemOutOfMemory = ENOMEM;
+const ErrorCode kSystemWriteFault = EIO;
 
 ErrorCode lastSystemError() { return static_cast<ErrorCode>(errno); }
 

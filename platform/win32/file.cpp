@@ -103,6 +103,11 @@ ErrorCode createFolder(const std::filesystem::path& path) {
   return code == ERROR_FILE_EXISTS ? ERROR_ALREADY_EXISTS : code;
 }
 
+std::string libraryPath(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 void removeEmptyFolder(const std::filesystem::path& path) { RemoveDirectoryW(path.c_str()); }
 
 void removeFile(const std::filesystem::path& path) { DeleteFileW(path.c_str()); }

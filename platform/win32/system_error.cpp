@@ -7,6 +7,7 @@ namespace orvex::platform {
 const ErrorCode kSystemFileNotFound = ERROR_FILE_NOT_FOUND;
 const ErrorCode kSystemAlreadyExists = ERROR_ALREADY_EXISTS;
 const ErrorCode kSystemOutOfMemory = ERROR_NOT_ENOUGH_MEMORY;
+const ErrorCode kSystemWriteFault = ERROR_WRITE_FAULT;
 
 ErrorCode lastSystemError() { return GetLastError(); }
 

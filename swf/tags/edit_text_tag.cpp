@@ -25,7 +25,11 @@ constexpr uint16_t kBorder = 0x0800;
 constexpr uint16_t kNoSelect = 0x1000;
 constexpr uint16_t kHasLayout = 0x2000;
 constexpr uint16_t kHasFontClass = 0x8000;
-// 0x0400 WasStatic and 0x4000 AutoSize are not kept.
+// Static text in device fonts is published as a read-only field.
+constexpr uint16_t kWasStatic = 0x0400;
+// The text box of a field lies this far inside its bounds (the gutter).
+constexpr int32_t kGutter = 40;
+// 0x4000 AutoSize is not kept.
 
 uint8_t lineTypeOf(uint16_t flags) {
   if (flags & kPassword) return Text::kPassword;
@@ -46,9 +50,19 @@ bool defineEditText(SwfConverter& converter, SwfPlayList&, uint8_t) {
   Document& document = converter.document();
   if (number == 0 || converter.errorCode() != kNoError || document.findSymbol(number)) return false;
 
-  auto field = std::make_unique<Text>((flags & kReadOnly) ? SymbolKind::DynamicText : SymbolKind::InputText);
+  // A static text again unless the import keeps static texts as they
+  // were drawn (a field of device fonts, as before).
+  const bool wasStatic =
+      (flags & kWasStatic) && (flags & kReadOnly) && !converter.options().staticTextAsShapes;
+  auto field = std::make_unique<Text>(wasStatic                ? SymbolKind::StaticText
+                                      : (flags & kReadOnly) ? SymbolKind::DynamicText
+                                                            : SymbolKind::InputText);
   Text& text = *field;
   text.bounds = bounds;
+  if (wasStatic && bounds.xMax - bounds.xMin > 2 * kGutter && bounds.yMax - bounds.yMin > 2 * kGutter)
+    text.bounds = {bounds.xMin + kGutter, bounds.xMax - kGutter, bounds.yMin + kGutter, bounds.yMax - kGutter};
+  // A static text wraps only where the field did.
+  text.autoExpand = wasStatic && !((flags & kMultiline) && (flags & kWordWrap));
   text.selectable = !(flags & kNoSelect);
   text.lineType = lineTypeOf(flags);
   text.fontRenderingMode = (flags & kUseOutlines) ? Text::kReadability : Text::kDevice;

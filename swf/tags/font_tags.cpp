@@ -145,6 +145,7 @@ bool defineFont2Or3(SwfConverter& converter, Font& font, uint8_t variant) {
     readCodes(converter, font, flags & kWideCodes2);
   }
   if (flags & kHasLayout) {
+    font.layoutEm = variant == 3 ? 20480 : 1024;
     font.ascent = converter.readS16();
     font.descent = converter.readS16();
     font.leading = converter.readS16();

@@ -1,9 +1,12 @@
-// DefineText and DefineText2. A static text becomes a graphic symbol whose
-// one keyframe places a graphic symbol per glyph; each of those draws one
-// glyph outline of a font, filled with the text's colour, and is shared by
-// every static text of the movie that shows the same glyph in the same
-// colour.
+// DefineText and DefineText2. A static text whose glyphs all have
+// character codes becomes a text that can be edited (static_text_runs).
+// Any other, and every one when the import keeps texts as shapes, becomes
+// a graphic symbol whose one keyframe places a graphic symbol per glyph;
+// each of those draws one glyph outline of a font, filled with the text's
+// colour, and is shared by every static text of the movie that shows the
+// same glyph in the same colour.
 #include <algorithm>
+#include <vector>
 
 #include "model/document.h"
 #include "model/fill.h"
@@ -13,6 +16,7 @@
 #include "resources/string_ids.h"
 #include "swf/swf_converter.h"
 #include "swf/tags/font_lookup.h"
+#include "swf/tags/static_text_runs.h"
 #include "swf/tags/tag_handlers.h"
 
 namespace orvex::tags {
@@ -70,7 +74,8 @@ FrameClip& addGraphicSymbol(Document& document, LibraryNumber number) {
 // The symbol that draws glyph `index` of the current font in the current
 // colour, made on first use. kNoSymbol when there is nothing to draw (no
 // font, an index beyond it, an empty glyph); 0 when the import must stop.
-LibraryNumber glyphSymbol(SwfConverter& converter, const TextState& state, uint32_t index) {
+LibraryNumber glyphSymbol(SwfConverter& converter, const PlacedGlyph& state) {
+  const uint32_t index = state.index;
   if (!state.font || index >= state.font->glyphs.size()) return kNoSymbol;
   const auto glyph = static_cast<uint16_t>(index);  // fonts hold at most 65535 glyphs
   GlyphSymbolCache& cache = converter.glyphSymbols();
@@ -92,6 +97,23 @@ LibraryNumber glyphSymbol(SwfConverter& converter, const TextState& state, uint3
   return number;
 }
 
+// The glyph graphics of a static text: a graphic symbol under `number`
+// placing one glyph symbol per glyph. False when the import must stop.
+bool addGlyphGraphics(SwfConverter& converter, LibraryNumber number, const std::vector<PlacedGlyph>& glyphs,
+                      const Matrix& textMatrix) {
+  Document& document = converter.document();
+  FrameClip& keyframe = addGraphicSymbol(document, number);
+  for (const PlacedGlyph& g : glyphs) {
+    const LibraryNumber glyph = glyphSymbol(converter, g);
+    if (glyph == 0) return false;
+    if (glyph == kNoSymbol) continue;
+    keyframe.addElement(
+        std::make_unique<Element>(glyphMatrix(textMatrix, g.height, g.x, g.y), ColorTransform{}, glyph));
+    ++document.findSymbol(glyph)->useCount;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool defineText(SwfConverter& converter, SwfPlayList&, uint8_t version) {
@@ -99,15 +121,15 @@ bool defineText(SwfConverter& converter, SwfPlayList&, uint8_t version) {
   const uint16_t characterId = converter.readU16();
   if (converter.errorCode() != kNoError) return false;
   const LibraryNumber number = converter.registerCharacter(characterId);
-  converter.readRect();  // TextBounds: a graphic symbol keeps no bounds of its own
+  const Rect bounds = converter.readRect();
   const Matrix textMatrix = converter.readMatrix();
   Document& document = converter.document();
   if (number == 0 || converter.errorCode() != kNoError || document.findSymbol(number)) return false;
-  FrameClip& keyframe = addGraphicSymbol(document, number);
 
   const unsigned glyphBits = converter.readU8();
   const unsigned advanceBits = converter.readU8();
   TextState state;
+  std::vector<PlacedGlyph> glyphs;
   for (;;) {
     const uint8_t flags = converter.readU8();
     if (flags == 0 || converter.errorCode() != kNoError) break;
@@ -122,25 +144,30 @@ bool defineText(SwfConverter& converter, SwfPlayList&, uint8_t version) {
     if (flags & kHasFont) state.height = converter.readU16();
 
     const uint8_t glyphCount = converter.readU8();
-    // Glyph entries can take no bits at all: every instance counts
-    // against what the import may build.
+    // Glyph entries can take no bits at all: every glyph counts against
+    // what the import may build.
     if (converter.errorCode() != kNoError || !converter.spendPlaybackBudget(glyphCount)) break;
     for (unsigned i = 0; i < glyphCount; ++i) {
-      const uint32_t index = converter.readBits(glyphBits);
-      const int32_t advance = converter.readSignedBits(advanceBits);
+      PlacedGlyph g{state.font, state.fontNumber, state.color, state.x, state.y, state.height, 0, 0};
+      g.index = converter.readBits(glyphBits);
+      g.advance = converter.readSignedBits(advanceBits);
       if (converter.errorCode() != kNoError) break;
-      const LibraryNumber glyph = glyphSymbol(converter, state, index);
-      if (glyph == 0) return false;
-      if (glyph != kNoSymbol) {
-        keyframe.addElement(std::make_unique<Element>(glyphMatrix(textMatrix, state.height, state.x, state.y),
-                                                      ColorTransform{}, glyph));
-        ++document.findSymbol(glyph)->useCount;
-      }
-      // The pen moves on also where nothing was drawn.
-      state.x = clampTo32(int64_t{state.x} + advance);
+      glyphs.push_back(g);
+      // The pen moves on also where nothing is drawn.
+      state.x = clampTo32(int64_t{state.x} + g.advance);
     }
   }
-  return converter.errorCode() == kNoError;
+  if (converter.errorCode() != kNoError) return false;
+
+  std::unique_ptr<Text> text =
+      converter.options().staticTextAsShapes ? nullptr : staticTextOf(glyphs, bounds, textMatrix);
+  if (!text) return addGlyphGraphics(converter, number, glyphs, textMatrix);
+  for (const PlacedGlyph& g : glyphs) {
+    if (g.fontNumber == kNoSymbol || (&g != &glyphs.front() && g.fontNumber == (&g)[-1].fontNumber)) continue;
+    if (Symbol* font = document.findSymbol(g.fontNumber)) ++font->useCount;
+  }
+  document.addSymbol(number, std::move(text));
+  return true;
 }
 
 }  // namespace orvex::tags

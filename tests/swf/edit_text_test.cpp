@@ -14,8 +14,8 @@ using test::EditTextTag;
 using test::SwfWriter;
 
 struct EditTextImport : test::Import {
-  explicit EditTextImport(const SwfWriter& tags, uint8_t version = 10)
-      : Import(test::buildMovie({.version = version}, SwfWriter(tags).endTag())) {}
+  explicit EditTextImport(const SwfWriter& tags, uint8_t version = 10, const ImportOptions& options = {})
+      : Import(test::buildMovie({.version = version}, SwfWriter(tags).endTag()), options) {}
   const Text* text(LibraryNumber number) const { return dynamic_cast<const Text*>(document.findSymbol(number)); }
 };
 
@@ -82,6 +82,35 @@ TEST(DefineEditText, KindsAndLineTypes) {
     EXPECT_EQ(text->fontRenderingMode, c.rendering);
     EXPECT_TRUE(text->selectable);
     EXPECT_TRUE(text->runs.empty());
+  }
+}
+
+TEST(DefineEditText, StaticTextInDeviceFontsIsStaticTextAgain) {
+  // A read-only field marked WasStatic: a static text whose box is the
+  // field's inside its gutter, growing with its lines unless the field
+  // wrapped them; a field as before when static texts are kept as drawn.
+  const struct {
+    uint16_t flags;
+    ImportOptions options;
+    SymbolKind kind;
+    bool autoExpand;
+  } cases[] = {
+      {0x0400 | 0x0008, {}, SymbolKind::StaticText, true},
+      {0x0400 | 0x0008 | 0x0020 | 0x0040, {}, SymbolKind::StaticText, false},
+      {0x0400 | 0x0008, {.staticTextAsShapes = true}, SymbolKind::DynamicText, false},
+      {0x0400, {}, SymbolKind::InputText, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    EditTextImport import(SwfWriter().tag(kTagDefineEditText, test::defineEditTextBody({.flags = c.flags, .text = "x"})),
+                          10, c.options);
+    ASSERT_TRUE(import.run());
+    const Text* text = import.text(1);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->kind(), c.kind);
+    EXPECT_EQ(text->autoExpand, c.autoExpand);
+    EXPECT_EQ(text->bounds, c.kind == SymbolKind::StaticText ? (Rect{40, 1960, 40, 360}) : (Rect{0, 2000, 0, 400}));
+    ASSERT_EQ(text->runs.size(), 1u);
   }
 }
 

@@ -17,8 +17,10 @@
 namespace orvex::test {
 
 struct Import {
-  explicit Import(Bytes file) : stream(std::move(file)), converter(document, nullptr) {}
-  explicit Import(const SwfWriter& tags) : Import(buildMovie(MovieHeader{}, tags)) {}
+  explicit Import(Bytes file, const ImportOptions& options = {})
+      : stream(std::move(file)), converter(document, nullptr, options) {}
+  explicit Import(const SwfWriter& tags, const ImportOptions& options = {})
+      : Import(buildMovie(MovieHeader{}, tags), options) {}
   bool run() { return converter.readHeader(stream) && converter.convert(); }
   ErrorCode error() const { return converter.errorCode(); }
   Scene& scene() const { return *document.scenes.at(0); }

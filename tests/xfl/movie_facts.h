@@ -28,6 +28,13 @@ struct TimelineFacts {
 struct FontFacts {
   std::u16string name;      // the last one given, without trailing NULs
   std::vector<bool> drawn;  // per glyph: whether its outline draws anything (DefineFont 1 to 3)
+  std::vector<uint16_t> codes;  // per glyph: its character (DefineFont2 and 3, DefineFontInfo)
+};
+
+// A static text whose every glyph has a printable character.
+struct StaticTextFacts {
+  uint16_t id = 0;
+  std::u16string characters;  // in the order of the records
 };
 
 struct EditTextFacts {
@@ -48,6 +55,7 @@ struct MovieFacts {
   std::set<uint16_t> linked;             // ids that ExportAssets or SymbolClass name
   std::vector<EditTextFacts> editTexts;  // those with an initial text
   uint32_t staticTexts = 0;              // DefineText and DefineText2
+  std::vector<StaticTextFacts> textsWithCharacters;
   // Font id, glyph index and colour of every glyph a static text draws
   // (a glyph of a defined font that has an outline).
   std::set<std::tuple<uint16_t, uint32_t, uint32_t>> drawnGlyphs;

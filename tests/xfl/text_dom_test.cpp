@@ -82,6 +82,33 @@ TEST(TextDom, InputTextAndTheFieldOrigin) {
             "</matrix><textRuns /></DOMInputText>");
 }
 
+TEST(TextDom, StaticTextThroughItsOwnMatrix) {
+  // The text's matrix applies before the instance's; the box's top left
+  // corner, (xMin, yMin) in the text's space, goes through both.
+  TextFixture f;
+  Text& text = f.addText(7, SymbolKind::StaticText);
+  text.bounds = {-200, 1800, 0, 400};
+  text.matrix = Matrix{.scaleX = 0x20000, .scaleY = 0x20000, .translateX = 100};
+  text.fontRenderingMode = Text::kStandard;
+  text.selectable = false;
+  text.autoExpand = true;
+  auto run = std::make_unique<TextRun>();
+  run->text = u"Hi\r";
+  run->attributes.face = u"Serif";
+  run->attributes.size = 400;
+  run->attributes.letterSpacing = 40;
+  run->attributes.leftMargin = 100;
+  text.addRun(std::move(run));
+  Element element(Matrix{.translateX = 1000, .translateY = 2000}, ColorTransform{}, 7);
+  element.name = u"ignored";  // a static text has no name
+  EXPECT_EQ(f.write(element),
+            "<DOMStaticText fontRenderingMode=\"standard\" width=\"100\" height=\"20\" autoExpand=\"true\" "
+            "isSelectable=\"false\"><matrix><Matrix a=\"2\" d=\"2\" tx=\"35\" ty=\"100\" /></matrix><textRuns>"
+            "<DOMTextRun><characters>Hi&#xD;</characters><textAttrs><DOMTextAttrs aliasText=\"false\" "
+            "autoKern=\"false\" fillColor=\"#000000\" letterSpacing=\"2\" leftMargin=\"5\" size=\"20\" "
+            "face=\"Serif\" /></textAttrs></DOMTextRun></textRuns></DOMStaticText>");
+}
+
 // The "fonts" section of a document with `fonts`.
 std::string fontsSection(std::vector<std::pair<LibraryNumber, std::unique_ptr<Font>>> fonts) {
   auto document = test::movieDocument();

@@ -48,12 +48,26 @@ void scanFont2(SwfReader& r, FontFacts& font) {
   std::vector<uint32_t> offsets;
   for (uint32_t i = 0; count > 0 && i <= count && r.errorCode() == kNoError; ++i)  // with the CodeTableOffset
     offsets.push_back((flags & 0x08) ? r.readU32() : r.readU16());
-  if (count > 0) font.drawn = drawnGlyphs(r, start, offsets);
+  if (count == 0) return;
+  font.drawn = drawnGlyphs(r, start, offsets);
+  // The code table follows the last glyph.
+  if (r.errorCode() != kNoError || start + offsets.back() < r.consumed()) return;
+  r.skip(start + offsets.back() - r.consumed());
+  for (uint32_t i = 0; i < count && r.errorCode() == kNoError; ++i) {
+    const uint16_t code = (flags & 0x04) ? r.readU16() : r.readU8();
+    if (r.errorCode() == kNoError) font.codes.push_back(code);
+  }
+}
+
+bool printable(uint16_t code) {
+  return code >= 0x20 && !(code >= 0x7F && code < 0xA0) && !(code >= 0xD800 && code < 0xE000) && code < 0xFFFE;
 }
 
 void scanText(SwfReader& r, bool withAlpha, MovieFacts& facts) {
   ++facts.staticTexts;
-  r.readU16();
+  StaticTextFacts text;
+  bool allPrintable = true;
+  text.id = r.readU16();
   r.readRect();
   r.readMatrix();
   const unsigned glyphBits = r.readU8();
@@ -75,8 +89,14 @@ void scanText(SwfReader& r, bool withAlpha, MovieFacts& facts) {
       r.readBits(advanceBits);
       if (found != facts.fonts.end() && index < found->second.drawn.size() && found->second.drawn[index])
         facts.drawnGlyphs.emplace(found->first, index, color);
+      const bool known = found != facts.fonts.end() && index < found->second.codes.size() &&
+                         printable(found->second.codes[index]);
+      allPrintable &= known;
+      if (known) text.characters += static_cast<char16_t>(found->second.codes[index]);
     }
   }
+  if (allPrintable && !text.characters.empty() && r.errorCode() == kNoError)
+    facts.textsWithCharacters.push_back(std::move(text));
 }
 
 void scanEditText(SwfReader& r, MovieFacts& facts) {
@@ -115,7 +135,15 @@ void scanTextTag(SwfReader& r, uint16_t code, uint32_t end, MovieFacts& facts) {
     }
     case 13: case 62: {  // DefineFontInfo 1 and 2
       const auto font = facts.fonts.find(r.readU16());
-      if (font != facts.fonts.end()) font->second.name = withoutNuls(r.readString(r.readU8()));
+      if (font == facts.fonts.end()) break;
+      font->second.name = withoutNuls(r.readString(r.readU8()));
+      const uint8_t flags = r.readU8();
+      if (code == 62) r.readU8();  // LanguageCode
+      font->second.codes.clear();
+      for (size_t i = 0; i < font->second.drawn.size() && r.errorCode() == kNoError; ++i) {
+        const uint16_t c = (flags & 0x01) ? r.readU16() : r.readU8();
+        if (r.errorCode() == kNoError) font->second.codes.push_back(c);
+      }
       break;
     }
     case 88: {  // DefineFontName

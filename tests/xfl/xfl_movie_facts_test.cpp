@@ -15,6 +15,7 @@
 #include <libxml/tree.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -105,7 +106,9 @@ TEST(XflCorpus, ProjectsMatchTheMovieDefinitionsAndDepths) {
     const test::MovieFacts facts = test::scanMovie(movie);
     if (!facts.readable) continue;
     test::TempDir out;
-    const ImportResult result = importMovie(movie, out.path(), nullptr);
+    // Static texts as glyph graphics, which the count of graphics below
+    // follows.
+    const ImportResult result = importMovie(movie, out.path(), nullptr, ImportOptions{.staticTextAsShapes = true});
     if (result.code != kNoError) continue;
     SCOPED_TRACE(movie.filename().string());
     ++checked;
@@ -164,19 +167,23 @@ TEST(XflCorpus, ProjectsMatchTheMovieDefinitionsAndDepths) {
   std::printf("[ corpus   ] %zu movies checked against their tags: %zu timelines, %zu mask depths, %zu bitmaps\n",
               checked, timelines, masks, totalBitmaps);
 }
-// The characters of every "DOMDynamicText" and "DOMInputText" below `node`.
-void collectTexts(xmlNodePtr node, std::multiset<std::string>& texts) {
+// The characters of every text element below `node` into `texts`, of every
+// "DOMStaticText" also into `statics`.
+void collectTexts(xmlNodePtr node, std::multiset<std::string>& texts, std::set<std::string>& statics) {
   for (xmlNodePtr n = node; n; n = n->next) {
-    if (named(n, "DOMDynamicText") || named(n, "DOMInputText")) {
+    const bool isStatic = named(n, "DOMStaticText");
+    if (isStatic || named(n, "DOMDynamicText") || named(n, "DOMInputText")) {
       std::string characters;
       for (xmlNodePtr run = child(child(n, "textRuns"), "DOMTextRun"); run; run = run->next) {
         xmlChar* content = named(run, "DOMTextRun") ? xmlNodeGetContent(child(run, "characters")) : nullptr;
         if (content) characters += reinterpret_cast<const char*>(content);
         xmlFree(content);
       }
+      // A field of static text in device fonts is written as static text.
       texts.insert(characters);
+      if (isStatic) statics.insert(characters);
     } else if (n->type == XML_ELEMENT_NODE) {
-      collectTexts(n->children, texts);
+      collectTexts(n->children, texts, statics);
     }
   }
 }
@@ -228,7 +235,7 @@ std::string squeezed(const std::string& utf8) { return squeezed(platform::utf8To
 TEST(XflCorpus, TextsAndFontsOfTheMovies) {
   const auto movies = test::corpusMovies();
   if (movies.empty()) GTEST_SKIP() << "no corpus";
-  size_t texts = 0, fonts = 0;
+  size_t texts = 0, fonts = 0, statics = 0;
   for (const fs::path& movie : movies) {
     const test::MovieFacts facts = test::scanMovie(movie);
     if (!facts.readable || (facts.editTexts.empty() && facts.fonts.empty())) continue;
@@ -239,13 +246,14 @@ TEST(XflCorpus, TextsAndFontsOfTheMovies) {
     const fs::path project = result.projectFile.parent_path();
 
     std::multiset<std::string> written;
+    std::set<std::string> writtenStatics;
     std::multiset<std::string> fontItems;
     for (const auto& entry : fs::recursive_directory_iterator(project)) {
       if (entry.path().extension() != ".xml") continue;
       xmlDocPtr xml = xmlReadFile(entry.path().c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
       ASSERT_NE(xml, nullptr) << entry.path();
       xmlNodePtr root = xmlDocGetRootElement(xml);
-      collectTexts(root, written);
+      collectTexts(root, written, writtenStatics);
       for (xmlNodePtr item = child(child(root, "fonts"), "DOMFontItem"); item; item = item->next)
         if (named(item, "DOMFontItem")) fontItems.insert(attribute(item, "font"));
       xmlFreeDoc(xml);
@@ -262,6 +270,28 @@ TEST(XflCorpus, TextsAndFontsOfTheMovies) {
       EXPECT_TRUE(writtenTexts.count(expected)) << "edit text " << text.id << ": " << expected;
       ++texts;
     }
+    // Every character of a static text whose characters are known, in
+    // order, in the runs of a static text element (which may add spaces
+    // and line breaks).
+    // (A timeline that never shows a frame shows nothing it places.)
+    std::set<uint16_t> shown;
+    auto addShown = [&shown](const test::TimelineFacts& timeline) {
+      if (timeline.frames > 0) shown.insert(timeline.placedCharacters.begin(), timeline.placedCharacters.end());
+    };
+    addShown(facts.main);
+    for (const test::TimelineFacts& sprite : facts.sprites) addShown(sprite);
+    std::vector<std::u16string> writtenStaticTexts;
+    for (const std::string& text : writtenStatics) writtenStaticTexts.push_back(platform::utf8ToUtf16(text));
+    for (const test::StaticTextFacts& text : facts.textsWithCharacters) {
+      if (!shown.count(text.id)) continue;
+      const bool found = std::any_of(writtenStaticTexts.begin(), writtenStaticTexts.end(), [&](const std::u16string& w) {
+        size_t at = 0;
+        for (char16_t c : w) at += at < text.characters.size() && c == text.characters[at];
+        return at == text.characters.size();
+      });
+      EXPECT_TRUE(found) << "static text " << text.id << ": " << platform::utf16ToUtf8(text.characters);
+      ++statics;
+    }
     for (const auto& [id, font] : facts.fonts) {
       if (!facts.linked.count(id) && (font.drawn.empty() || font.name.empty())) continue;
       const auto item = fontItems.find(platform::utf16ToUtf8(font.name));
@@ -270,7 +300,8 @@ TEST(XflCorpus, TextsAndFontsOfTheMovies) {
       ++fonts;
     }
   }
-  std::printf("[ corpus   ] %zu placed edit texts and %zu fonts found in the projects\n", texts, fonts);
+  std::printf("[ corpus   ] %zu placed edit texts, %zu placed static texts and %zu fonts found in the projects\n",
+              texts, statics, fonts);
 }
 #endif  // TESSAPORT_HAVE_LIBXML2
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "code/statement.h"
 #include "model/scene.h"
 #include "platform/file.h"
+#include "tests/support/fla_archive.h"
 #include "tests/support/temp_dir.h"
 #include "tests/xfl/dom_fixture.h"
 #include "tests/support/xml_check.h"
@@ -53,7 +56,7 @@ TEST(XflWriter, WritesTheProjectFilesInOrder) {
   const std::string publish = test::readFile(project / "PublishSettings.xml");
   EXPECT_TRUE(contains(publish, "<IncludeXMP>0</IncludeXMP>"));
   EXPECT_TRUE(contains(publish, "<DocumentClass></DocumentClass>"));
-  EXPECT_TRUE(contains(publish, "<PackagePaths>.\\script\\</PackagePaths>"));
+  EXPECT_TRUE(contains(publish, "<PackagePaths>..\\script\\</PackagePaths>"));
   EXPECT_TRUE(contains(publish, "<ActionScriptVersion>2</ActionScriptVersion>"));
 
   const std::vector<std::string> expected = {
@@ -200,6 +203,48 @@ TEST(XflWriter, MetadataAndClassFilesStayInsideTheProject) {
   EXPECT_TRUE(fs::is_regular_file(dir / "script" / "P" / "cls_2.as"));
   for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().string().rfind(dir.path().string(), 0), 0u);
+}
+
+// The text of element `name` in `xml`.
+std::string elementText(const std::string& xml, const std::string& name) {
+  const size_t begin = xml.find("<" + name + ">");
+  const size_t end = xml.find("</" + name + ">");
+  if (begin == std::string::npos || end == std::string::npos) return "<none>";
+  return xml.substr(begin + name.size() + 2, end - begin - name.size() - 2);
+}
+
+TEST(XflWriter, ClassPathsResolveFromTheProjectFile) {
+  // The tool resolves the class paths of the publish settings from the
+  // folder of the file it opened (.xfl or .fla), with Windows separators
+  // and ";" between paths; every class file must be found through them.
+  for (const bool singleFile : {false, true}) {
+    SCOPED_TRACE(singleFile ? "one file" : "folder");
+    test::TempDir dir;
+    auto doc = smallDocument();
+    doc->actionScriptVersion = 3;
+    doc->addScriptFile(std::make_unique<ActionScript>(u"a.b", u"Main", std::make_unique<Statement>(StatementKind::Block)));
+    doc->addScriptFile(std::make_unique<ActionScript>(u"", u"Top", std::make_unique<Statement>(StatementKind::Block)));
+    XflWriter writer(dir.path(), nullptr, singleFile);
+    ASSERT_TRUE(writer.write(*doc));
+    const std::string publish = singleFile ? test::readFlaArchive(writer.projectFile())["PublishSettings.xml"]
+                                           : test::readFile(dir / "movie" / "PublishSettings.xml");
+    for (const char* element : {"PackagePaths", "AS3PackagePaths"}) {
+      SCOPED_TRACE(element);
+      std::string paths = elementText(publish, element);
+      std::replace(paths.begin(), paths.end(), '\\', '/');
+      std::vector<fs::path> roots;
+      for (size_t start = 0; start <= paths.size();) {
+        const size_t end = std::min(paths.find(';', start), paths.size());
+        if (end > start) roots.push_back(fs::weakly_canonical(writer.projectFile().parent_path() / paths.substr(start, end - start)));
+        start = end + 1;
+      }
+      ASSERT_FALSE(roots.empty()) << paths;
+      for (const char* file : {"a/b/Main.as", "Top.as"}) {
+        const bool found = std::any_of(roots.begin(), roots.end(), [&](const fs::path& root) { return fs::is_regular_file(root / file); });
+        EXPECT_TRUE(found) << file << " through " << paths;
+      }
+    }
+  }
 }
 
 TEST(XflWriter, CancelBeforeTheFirstFileStopsAtOnce) {
