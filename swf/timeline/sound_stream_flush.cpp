@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "media/audio/sound_decoder.h"
+#include "media/audio/speex_decoder.h"
 #include "model/document.h"
 #include "model/layer_padding.h"
 #include "model/sound.h"
@@ -23,10 +24,21 @@ constexpr size_t kMp3BlockHeader = 4;
 // Decodes the blocks into `sound`; returns the first problem.
 String decodeStream(const SwfSoundStream& stream, Sound& sound) {
   const uint8_t coding = stream.head.compression;
+  // A Speex block holds whole packets, of one stream: one decoder reads
+  // them block by block, its state running on.
+  if (coding == kCodingSpeex) {
+    SpeexDecoder decoder;
+    String first;
+    for (const SwfSoundStream::Block& block : stream.blocks) {
+      String problem = decoder.decode(block.data, sound);
+      if (first.empty()) first = std::move(problem);
+    }
+    return first;
+  }
   // An ADPCM block is a whole ADPCMSOUNDDATA of its own (code size,
-  // packets, padding), a Speex block a whole packet: each is decoded by
-  // itself and the samples are joined.
-  if (coding == kCodingAdpcm || coding == kCodingSpeex) {
+  // packets, padding): each is decoded by itself and the samples are
+  // joined.
+  if (coding == kCodingAdpcm) {
     String first;
     for (const SwfSoundStream::Block& block : stream.blocks) {
       BlockInputStream in;
