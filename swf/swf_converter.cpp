@@ -33,6 +33,15 @@ bool SwfConverter::convert() {
   // The limit is the header's FileLength, which also counts the 8 bytes of
   // the file header: progress runs up to it.
   const uint32_t total = limit();
+  // What the movie inflates to, by its header, bounds what the reader
+  // takes: a longer movie is refused before anything is inflated.
+  const uint64_t maxMovie = document_.limits.movieBytes;
+  if (fileLength() > maxMovie) {
+    warn(String::format(u"the movie's header says it inflates to %u bytes, more than the %s an import reads",
+                        fileLength(), sizeText(maxMovie)));
+    fail(kErrorOutOfLimit);
+    return false;
+  }
   const Rect frameSize = readRect();
   const uint16_t frameRate = readU16();  // 8.8
   readU16();                             // FrameCount: ShowFrame tags are counted instead
@@ -257,6 +266,17 @@ void SwfConverter::addMorph(LibraryNumber number, std::unique_ptr<MorphPair> pai
 const MorphPair* SwfConverter::findMorph(LibraryNumber number) const {
   auto it = morphs_.find(number);
   return it == morphs_.end() ? nullptr : it->second.get();
+}
+
+bool SwfConverter::holdPiece(uint64_t bytes, const String& what) {
+  const uint64_t limit = document_.limits.heldBytes;
+  if (bytes > limit - std::min(heldBytes_, limit)) {
+    warn(String::format(u"%s: left out: its %s would take the pieces this import holds in memory past the %s it may hold",
+                        what, sizeText(bytes), sizeText(limit)));
+    return false;
+  }
+  heldBytes_ += bytes;
+  return true;
 }
 
 bool SwfConverter::spendPlaybackBudget(uint64_t units) {

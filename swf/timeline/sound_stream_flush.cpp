@@ -71,9 +71,19 @@ void SwfPlayList::flushSoundStream() {
   sound->channels = head.channels;
   sound->bytesPerSample = head.bytesPerSample;
   sound->sampleRate = head.sampleRate;
-  const String problem = decodeStream(*stream, *sound);
+  sound->byteLimit = converter_.document().limits.pieceBytes;
+  String problem;
+  try {
+    problem = decodeStream(*stream, *sound);
+  } catch (const std::bad_alloc&) {
+    // One piece: what decoded up to its limit is kept.
+    problem = String::format(u"cut after %s of samples: one piece of a movie may take %s",
+                             sizeText(sound->heldBytes()), sizeText(sound->byteLimit));
+  }
   // The decoder's delay, as the stream's head states it.
   if (head.latencySeek > 0) sound->trim(uint64_t(head.latencySeek) * sound->channels, UINT64_MAX);
+  if (!converter_.holdPiece(sound->heldBytes(), String::format(u"stream sound (frame %d)", blocks.front().frame)))
+    return;
 
   String firstName;
   // Gives the sound of the blocks `first` to `last` a library number and
