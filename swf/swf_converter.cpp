@@ -30,18 +30,17 @@ SwfConverter::SwfConverter(Document& document, ClientProxy* client)
 SwfConverter::~SwfConverter() = default;
 
 bool SwfConverter::convert() {
-  // The limit is the header's FileLength, which also counts the 8 bytes of
-  // the file header: progress runs up to it.
-  const uint32_t total = limit();
-  // What the movie inflates to, by its header, bounds what the reader
-  // takes: a longer movie is refused before anything is inflated.
-  const uint64_t maxMovie = document_.limits.movieBytes;
-  if (fileLength() > maxMovie) {
-    warn(String::format(u"the movie's header says it inflates to %u bytes, more than the %s an import reads",
-                        fileLength(), sizeText(maxMovie)));
-    fail(kErrorOutOfLimit);
-    return false;
+  // The reader takes no byte past what an import reads: a movie whose
+  // header says it is longer converts up to there (a tag that runs past it
+  // is not inflated at all).
+  if (fileLength() > document_.limits.movieBytes) {
+    // The limit counts the body, after the 8 bytes of the file header.
+    setLimit(static_cast<uint32_t>(std::max<uint64_t>(document_.limits.movieBytes, 8) - 8));
+    capped_ = true;
   }
+  // The limit is the header's FileLength (which also counts the 8 bytes of
+  // the file header) or the cap: progress runs up to it.
+  const uint32_t total = limit();
   const Rect frameSize = readRect();
   const uint16_t frameRate = readU16();  // 8.8
   readU16();                             // FrameCount: ShowFrame tags are counted instead
@@ -102,7 +101,13 @@ void SwfConverter::readTags(SwfPlayList& movie, uint32_t total) {
     }
 
     if (timelineEnds) {
-      if (sprites.empty()) break;
+      if (sprites.empty()) {
+        if (capped_ && consumed() >= limit())
+          warn(String::format(u"the movie's header says it inflates to %u bytes, more than the %s an import reads: "
+                              u"the tags after byte %u were left out",
+                              fileLength(), sizeText(document_.limits.movieBytes), consumed() + 8));
+        break;
+      }
       closeSprite(sprites, false);
       if (errorCode() != kNoError) break;
       if (sprites.empty() && !reportProgress()) break;
@@ -147,11 +152,6 @@ void SwfConverter::keepCutOffMovie(const TagStart& tag, bool pastEnd, const std:
     document_.library.remove(number);
     morphs_.erase(number);
   }
-  if (document_.library.size() == 0 && movie.frameCount() == 0) {
-    // Nothing came before the cut that a project could show.
-    fail(kErrorBadFormat);
-    return;
-  }
   String place;
   if (!tag.headerRead) {
     place = String::format(u"the header of a tag at byte %u", tag.offset + 8);
@@ -162,6 +162,20 @@ void SwfConverter::keepCutOffMovie(const TagStart& tag, bool pastEnd, const std:
   }
   if (!sprites.empty() && sprites.back().number != 0)
     place += String::format(u" in sprite %s", String::formatEntry(ids::kSymbolName, sprites.back().number));
+  // Nothing came before the cut that a project could show.
+  const bool nothing = document_.library.size() == 0 && movie.frameCount() == 0;
+  // A tag that runs past what an import reads, rather than past the file.
+  const bool pastLimit = pastEnd && capped_;
+  if (pastLimit)
+    warn(String::format(u"the movie's header says it inflates to %u bytes, more than the %s an import reads: %s runs "
+                        u"past that%s",
+                        fileLength(), sizeText(document_.limits.movieBytes), place,
+                        nothing ? std::u16string_view() : std::u16string_view(u"; what came before was converted")));
+  if (nothing) {
+    fail(pastLimit ? kErrorOutOfLimit : kErrorBadFormat);
+    return;
+  }
+  if (pastLimit) return;
   if (pastEnd)
     warn(String::format(u"the movie ends at byte %u, inside %s, which runs past it; what came before was converted",
                         fileLength(), place));

@@ -138,6 +138,7 @@ class SwfConverter : public SwfReader {
   GlyphSymbolCache glyphSymbols_;
   uint64_t playbackBudget_ = uint64_t{1} << 22;
   uint64_t heldBytes_ = 0;  // what holdPiece() has given out
+  bool capped_ = false;     // the movie is longer than an import reads: the limit stops short of it
   std::vector<std::unique_ptr<as3::AbcBlock>> abcBlocks_;
 };
 

@@ -43,18 +43,52 @@ struct LimitedImport : test::Import {
   }
 };
 
-TEST(ImportLimits, AMovieLongerThanAnImportReadsIsRefused) {
-  SwfWriter tags;
-  tags.tag(kTagDefineBinaryData, binaryData(1, 3000));
-  LimitedImport import(tags, {.movieBytes = 2000});
-  EXPECT_FALSE(import.run());
-  EXPECT_EQ(import.error(), kErrorOutOfLimit);
-  ASSERT_EQ(import.warnings().size(), 1u);
-  EXPECT_EQ(import.warnings()[0].find("the movie's header says it inflates to 30"), 0u) << import.warnings()[0];
-  EXPECT_NE(import.warnings()[0].find("more than the 2000 bytes an import reads"), std::string::npos);
-  // At the limit it converts.
-  LimitedImport within(tags, {.movieBytes = 4000});
-  EXPECT_TRUE(within.run());
+TEST(ImportLimits, AMovieLongerThanAnImportReadsStopsThere) {
+  const std::string limit = "more than the 2000 bytes an import reads: ";
+  {
+    // Its first tag runs past the limit: refused, without inflating it.
+    SwfWriter tags;
+    tags.tag(kTagDefineBinaryData, binaryData(1, 3000));
+    LimitedImport import(tags, {.movieBytes = 2000});
+    EXPECT_FALSE(import.run());
+    EXPECT_EQ(import.error(), kErrorOutOfLimit);
+    EXPECT_EQ(import.warnings(), (std::vector<std::string>{"the movie's header says it inflates to 3035 bytes, " +
+                                                           limit + "a DefineBinaryData tag at byte 21 runs past that"}));
+  }
+  {
+    // What comes before is kept.
+    SwfWriter tags;
+    tags.tag(kTagDefineBinaryData, binaryData(1, 100));
+    tags.tag(kTagDefineBinaryData, binaryData(2, 3000));
+    LimitedImport import(tags, {.movieBytes = 2000});
+    ASSERT_TRUE(import.run());
+    EXPECT_NE(import.find<BinaryData>(1), nullptr);
+    EXPECT_EQ(import.find<BinaryData>(2), nullptr);
+    EXPECT_EQ(import.warnings(),
+              (std::vector<std::string>{"the movie's header says it inflates to 3147 bytes, " + limit +
+                                        "a DefineBinaryData tag at byte 133 runs past that; what came before was "
+                                        "converted"}));
+  }
+  {
+    // The tags end right at the limit: the rest is left out.
+    SwfWriter tags;
+    tags.tag(kTagDefineBinaryData, binaryData(1, 1957));
+    tags.tag(kTagDefineBinaryData, binaryData(2, 100));
+    LimitedImport import(tags, {.movieBytes = 1990});
+    ASSERT_TRUE(import.run());
+    EXPECT_NE(import.find<BinaryData>(1), nullptr);
+    EXPECT_EQ(import.warnings(), (std::vector<std::string>{"the movie's header says it inflates to 2104 bytes, more "
+                                                           "than the 1990 bytes an import reads: the tags after "
+                                                           "byte 1990 were left out"}));
+  }
+  {
+    // Within the limit nothing changes.
+    SwfWriter tags;
+    tags.tag(kTagDefineBinaryData, binaryData(1, 3000));
+    LimitedImport import(tags, {.movieBytes = 4000});
+    EXPECT_TRUE(import.run());
+    EXPECT_EQ(import.warnings(), std::vector<std::string>());
+  }
 }
 
 TEST(ImportLimits, PiecesPastTheLimitsAreLeftOutAndTheRestConverts) {
