@@ -12,6 +12,9 @@ namespace {
 // half are taken, then the next window starts there.
 constexpr uint64_t kWindowBits = uint64_t{64} * 1024 * 8;
 constexpr uint64_t kBeyond = std::numeric_limits<uint64_t>::max();
+// In-band requests in front of one frame: encoders send one now and then;
+// a run of them is no stream (and would make each position costly).
+constexpr uint32_t kMaxRequests = 8;
 
 // The layer bits of each mode, from the library's own tables.
 struct ModeBits {
@@ -97,8 +100,7 @@ SpeexFrames::Step SpeexFrames::stepAt(uint64_t position) const {
     } else {
       break;
     }
-    ++step.oddity;
-    if (at > total_) return step;
+    if (++step.oddity > kMaxRequests + 2 || at > total_) return step;
   }
   at += static_cast<uint64_t>(narrowbandBits(mode) - 5);
   if (at > total_) return step;
