@@ -4,6 +4,7 @@
 // decoder is not libspeex) and all of them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
