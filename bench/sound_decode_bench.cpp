@@ -45,7 +45,8 @@ const Coded& coded(uint8_t coding) {
     c[kCodingMp3] = {test::encodeMp3(stereo, 2, 44100), 0x2F};
     c[kCodingNellymoser] = {randomBytes(44100 * kSeconds / 256 * 64), 0x6E};
     c[kCodingMuLaw] = {randomBytes(2 * 44100 * kSeconds), 0x8F};
-    c[kCodingSpeex] = {test::encodeSpeex(test::tone(16000 * kSeconds, 1, 16000), 50 * kSeconds), 0xB2};  // one packet
+    // Packets of one frame each, one after the other, as movies hold them.
+    c[kCodingSpeex] = {test::encodeSpeex(test::tone(16000 * kSeconds, 1, 16000), 1), 0xB2};
     return c;
   }();
   return all[coding];

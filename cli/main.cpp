@@ -27,10 +27,16 @@ std::atomic<bool> gInterrupted{false};
 int main(int argc, char** argv) {
   using namespace orvex;
 
-  CLI::App app{"Rebuilds the editable XFL project of published Flash movies (.swf, FWS or CWS).\n"
+  CLI::App app{"Rebuilds the editable XFL project of published Flash movies (.swf: uncompressed FWS,\n"
+               "zlib-compressed CWS or LZMA-compressed ZWS).\n"
                "Each movie goes into a folder <name>_import of its own below the output folder;\n"
                "the path of each project file (.xfl) is printed when its movie converted.",
                "tessaport"};
+  app.footer(
+      "Warnings: a piece of a movie that cannot be decoded (a bitmap, a sound, a script) does not fail\n"
+      "the movie; what decoded is kept and a line \"tessaport: INPUT: warning: ...\" goes to stderr.\n"
+      "\n"
+      "Exit status: 0 when every input converted, 1 when any failed, 2 for wrong usage.");
   std::vector<std::filesystem::path> arguments;
   std::filesystem::path outputFolder = ".";
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
@@ -38,10 +44,12 @@ int main(int argc, char** argv) {
   bool json = false;
   std::string textMode = "editable";
   ImportOptions importOptions;
-  app.add_option("inputs", arguments, "SWF movies, or folders to search for them")->required();
-  app.add_option("-o,--output", outputFolder, "Output folder, created when missing (default: the current folder)");
-  app.add_option("-j,--jobs", jobs, "Movies to convert at the same time (default: the number of cores)")
-      ->check(CLI::Range(1u, 1024u));
+  app.add_option("inputs", arguments, "SWF movies, or folders to search for them")->required()->type_name("PATH");
+  app.add_option("-o,--output", outputFolder, "Output folder, created when missing (default: the current folder)")
+      ->type_name("FOLDER");
+  app.add_option("-j,--jobs", jobs, "Movies to convert at the same time, 1 to 1024 (default: the number of cores)")
+      ->check(CLI::Range(1u, 1024u).description(""))
+      ->type_name("N");
   app.add_flag("-q,--quiet", quiet, "Print nothing but the result lines");
   app.add_flag("--json", json, "Print a machine-readable summary on stdout instead of the result lines");
   app.add_option("--text", textMode,

@@ -7,6 +7,23 @@
 #include "xfl/xfl_writer.h"
 
 namespace orvex {
+namespace {
+
+constexpr const char* kScratchFolder = ".tessaport-scratch";
+
+// Removes the import's scratch files and folder however the import ends
+// (before the folder of a failed import is removed when empty).
+struct ScratchCleanup {
+  Document& document;
+  ~ScratchCleanup() { run(); }
+  void run() {
+    for (const std::filesystem::path& file : document.scratchFiles) platform::removeFile(file);
+    document.scratchFiles.clear();
+    platform::removeEmptyFolder(document.scratchFolder);
+  }
+};
+
+}  // namespace
 
 ImportResult importMovie(const std::filesystem::path& swfPath, const std::filesystem::path& outputFolder,
                          ClientProxy* client, const ImportOptions& options) {
@@ -21,6 +38,10 @@ ImportResult importMovie(const std::filesystem::path& swfPath, const std::filesy
   if (result.code != kNoError) return result;
 
   Document document(name);
+  // Large pieces are streamed into files of a scratch folder of the import
+  // folder as they are read, and copied from there into the project.
+  document.scratchFolder = result.importFolder / kScratchFolder;
+  ScratchCleanup cleanup{document};
   SwfConverter converter(document, client, options);
   const bool converted = converter.readHeader(file) && converter.convert();
   result.warnings = document.warnings.summary();
@@ -39,6 +60,7 @@ ImportResult importMovie(const std::filesystem::path& swfPath, const std::filesy
     result.code = file.errorCode() != kNoError ? file.errorCode() : converter.errorCode();
   }
   if (result.code == kNoError) result.code = kErrorBadFormat;  // never report a failure as success
+  cleanup.run();
   platform::removeEmptyFolder(result.importFolder);
   return result;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "model/import_limits.h"
+
 namespace orvex {
 
 Bitmap::Bitmap(BitmapPixelFormat format, uint32_t width, uint32_t height) : Bitmap() { create(format, width, height); }
@@ -51,6 +53,9 @@ uint8_t* Bitmap::grow(uint32_t y) {
   const size_t rowBytes = stride();
   const size_t held = rowBytes ? pixels.size() / rowBytes : 0;
   if (y < held) return pixels.data();
+  // A picture is one piece: one that could pass the limit is refused as
+  // soon as it is asked for rows, whatever its data would fill.
+  if (uint64_t{height} * (rowBytes + (hasAlpha() ? width : 0)) > ImportLimits{}.pieceBytes) throw PieceTooLarge();
   // Doubling keeps the copies of a growing picture below its size; the
   // first step holds 256 KB of rows.
   const size_t minimum = std::max<size_t>(1, (256 * 1024) / std::max<size_t>(rowBytes, 1));

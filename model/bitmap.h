@@ -38,7 +38,8 @@ class Bitmap : public Symbol {
   // Indexed8 bitmap its palette of 256 entries (opaque black). Rows are
   // allocated only as they are asked for (row(), alphaRow()), so a size
   // claimed by a movie costs memory only as far as its data reaches.
-  // Sizes are at most kMaxSide.
+  // Sizes are at most kMaxSide; asking for rows of a picture larger than
+  // one piece may be (ImportLimits) throws PieceTooLarge.
   void create(BitmapPixelFormat format, uint32_t width, uint32_t height);
 
   // Row `y` (below height), allocated on first use with every row above
@@ -54,6 +55,8 @@ class Bitmap : public Symbol {
   // most), for a decoder whose data has shown that much: fewer copies than
   // growing row by row.
   void allocateRows(uint64_t bytes);
+  // The bytes the picture holds in memory.
+  uint64_t heldBytes() const { return pixels.size() + alpha.size() + palette.size(); }
   // Whether every row has been allocated (and so can be read).
   bool complete() const { return pixels.size() == static_cast<size_t>(height) * stride(); }
 

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "model/action_script.h"
+#include "model/import_limits.h"
 #include "model/library.h"
 #include "model/primitives.h"
 #include "base/string.h"
@@ -54,6 +56,15 @@ class Document {
   std::vector<uint8_t> metadata;   // the raw Metadata tag body
   uint8_t swfVersion = 8;
   WarningList warnings;            // what could not be decoded, kept as far as it went
+
+  // What the import may read and hold (tests make them small).
+  ImportLimits limits;
+  // Where large pieces go as they are read instead of being held whole
+  // (the bytes of DefineBinaryData), when the import has a folder: empty
+  // holds them in memory. The import that set it removes `scratchFiles`,
+  // each file made there, at its end.
+  std::filesystem::path scratchFolder;
+  std::vector<std::filesystem::path> scratchFiles;
 };
 
 }  // namespace orvex

@@ -5,6 +5,7 @@
 namespace orvex {
 
 uint8_t* Sound::appendChunk(uint32_t count) {
+  if (heldBytes() + uint64_t{count} * bytesPerSample > byteLimit) throw PieceTooLarge();
   chunks_.emplace_back(size_t{count} * bytesPerSample);
   sampleCount_ += count;
   return chunks_.back().data();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/import_limits.h"
 #include "model/symbol.h"
 
 namespace orvex {
@@ -26,8 +27,13 @@ class Sound : public Symbol {
   uint32_t sampleCount() const { return sampleCount_; }
 
   // Appends a chunk of `count` sample values, all zero bytes, and returns
-  // its bytes for the decoder to fill.
+  // its bytes for the decoder to fill. A sound is one piece: a chunk that
+  // would take it past `byteLimit` throws PieceTooLarge, and the sound keeps
+  // the chunks before.
   uint8_t* appendChunk(uint32_t count);
+  uint64_t byteLimit = ImportLimits{}.pieceBytes;
+  // The bytes the samples take.
+  uint64_t heldBytes() const { return uint64_t{sampleCount_} * bytesPerSample; }
   // Cuts the last chunk down to `count` values (nothing when it holds no
   // more); a chunk cut to nothing is removed.
   void shrinkLastChunk(uint32_t count);

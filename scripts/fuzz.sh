@@ -4,8 +4,8 @@
 # (default 600; --ci: 15, in all about two minutes), on all cores.
 #
 # Each target keeps what it learnt in build/fuzz/corpus/<target>/ and starts
-# from seeds cut from the shared corpus (build/fuzz/seeds/<target>/, made on
-# the first run). An input that crashes, leaks, hangs or runs out of memory
+# from seeds cut from the shared corpus and tests/movies/
+# (build/fuzz/seeds/<target>/, made on the first run). An input that crashes, leaks, hangs or runs out of memory
 # lands in build/fuzz/findings/<target>/ and fails the run: minimise it
 # (<target> -minimize_crash=1 -runs=10000 FILE), mend the fault, and keep the
 # input in fuzz/regressions/<target>/, where the tests replay it.
@@ -36,9 +36,10 @@ while read -r target seeds; do
   seedDir=$build/seeds/$target
   if [ ! -d "$seedDir" ]; then
     mkdir -p "$seedDir"
-    if [ -d "$corpus" ]; then
-      find "$corpus" -name '*.swf' -print0 | xargs -0 "$build/fuzz/tessaport_fuzz_seeds" "$seedDir" "$seeds"
-    fi
+    # The shared corpus, and our own GIF and Speex movies (tests/movies/).
+    sources=("$root/tests/movies")
+    if [ -d "$corpus" ]; then sources+=("$corpus"); fi
+    find "${sources[@]}" -name '*.swf' -print0 | xargs -0 "$build/fuzz/tessaport_fuzz_seeds" "$seedDir" "$seeds"
   fi
   work=$build/corpus/$target
   findings=$build/findings/$target

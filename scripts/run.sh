@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds tessaport and converts a movie:
+# Sets up a fresh machine, builds the tessaport command line and converts a
+# movie:
 #   scripts/run.sh [movie.swf ...] [-o output-folder]
+# Only the command line is built (the library and the program), not the
+# tests and benchmarks: scripts/test.sh builds those.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh release
-if [ ! -x build/release/cli/tessaport ]; then
-  echo "The tessaport command line is not built yet; the library and its tests are." >&2
-  exit 1
-fi
+scripts/build.sh release tessaport_cli
 if [ $# -eq 0 ]; then
   set -- ../shared/corpus/swf/shumway/examples__as3_tiger__tiger.swf -o out
 fi

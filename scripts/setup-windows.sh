@@ -17,6 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${JOBS:-2}
+. scripts/apt-get.sh
 
 # Bump when a recipe below changes, so that prefixes built by the old one
 # are rebuilt.
@@ -28,9 +29,6 @@ packages=(
   googletest cmake make dpkg-dev xz-utils
 )
 
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -38,8 +36,8 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  apt_get update -q
+  apt_get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 deps=${TESSAPORT_WIN_DEPS:-$root/build/win-deps}
@@ -84,7 +82,7 @@ fetch_sources() {
   find_mirror() { apt-cache policy | awk -v s="$codename/main" '$3 == s { print $2; exit }'; }
   mirror=$(find_mirror)
   if [ -z "$mirror" ]; then  # no package lists yet
-    "${sudo[@]}" apt-get update -q
+    apt_get update -q
     mirror=$(find_mirror)
   fi
   if [ -z "$mirror" ]; then

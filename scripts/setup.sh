@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what tessaport needs to build and test on Debian 12.
 set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/apt-get.sh
 
 packages=(
   g++ cmake make pkg-config
@@ -20,9 +22,7 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt_get update -q
+apt_get install -y -q --no-install-recommends "${missing[@]}"

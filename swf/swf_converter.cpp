@@ -31,8 +31,16 @@ SwfConverter::SwfConverter(Document& document, ClientProxy* client, const Import
 SwfConverter::~SwfConverter() = default;
 
 bool SwfConverter::convert() {
-  // The limit is the header's FileLength, which also counts the 8 bytes of
-  // the file header: progress runs up to it.
+  // The reader takes no byte past what an import reads: a movie whose
+  // header says it is longer converts up to there (a tag that runs past it
+  // is not inflated at all).
+  if (fileLength() > document_.limits.movieBytes) {
+    // The limit counts the body, after the 8 bytes of the file header.
+    setLimit(static_cast<uint32_t>(std::max<uint64_t>(document_.limits.movieBytes, 8) - 8));
+    capped_ = true;
+  }
+  // The limit is the header's FileLength (which also counts the 8 bytes of
+  // the file header) or the cap: progress runs up to it.
   const uint32_t total = limit();
   const Rect frameSize = readRect();
   const uint16_t frameRate = readU16();  // 8.8
@@ -95,7 +103,13 @@ void SwfConverter::readTags(SwfPlayList& movie, uint32_t total) {
     }
 
     if (timelineEnds) {
-      if (sprites.empty()) break;
+      if (sprites.empty()) {
+        if (capped_ && consumed() >= limit())
+          warn(String::format(u"the movie's header says it inflates to %u bytes, more than the %s an import reads: "
+                              u"the tags after byte %u were left out",
+                              fileLength(), sizeText(document_.limits.movieBytes), consumed() + 8));
+        break;
+      }
       closeSprite(sprites, false);
       if (errorCode() != kNoError) break;
       if (sprites.empty() && !reportProgress()) break;
@@ -140,11 +154,6 @@ void SwfConverter::keepCutOffMovie(const TagStart& tag, bool pastEnd, const std:
     document_.library.remove(number);
     morphs_.erase(number);
   }
-  if (document_.library.size() == 0 && movie.frameCount() == 0) {
-    // Nothing came before the cut that a project could show.
-    fail(kErrorBadFormat);
-    return;
-  }
   String place;
   if (!tag.headerRead) {
     place = String::format(u"the header of a tag at byte %u", tag.offset + 8);
@@ -155,6 +164,20 @@ void SwfConverter::keepCutOffMovie(const TagStart& tag, bool pastEnd, const std:
   }
   if (!sprites.empty() && sprites.back().number != 0)
     place += String::format(u" in sprite %s", String::formatEntry(ids::kSymbolName, sprites.back().number));
+  // Nothing came before the cut that a project could show.
+  const bool nothing = document_.library.size() == 0 && movie.frameCount() == 0;
+  // A tag that runs past what an import reads, rather than past the file.
+  const bool pastLimit = pastEnd && capped_;
+  if (pastLimit)
+    warn(String::format(u"the movie's header says it inflates to %u bytes, more than the %s an import reads: %s runs "
+                        u"past that%s",
+                        fileLength(), sizeText(document_.limits.movieBytes), place,
+                        nothing ? std::u16string_view() : std::u16string_view(u"; what came before was converted")));
+  if (nothing) {
+    fail(pastLimit ? kErrorOutOfLimit : kErrorBadFormat);
+    return;
+  }
+  if (pastLimit) return;
   if (pastEnd)
     warn(String::format(u"the movie ends at byte %u, inside %s, which runs past it; what came before was converted",
                         fileLength(), place));
@@ -259,6 +282,17 @@ void SwfConverter::addMorph(LibraryNumber number, std::unique_ptr<MorphPair> pai
 const MorphPair* SwfConverter::findMorph(LibraryNumber number) const {
   auto it = morphs_.find(number);
   return it == morphs_.end() ? nullptr : it->second.get();
+}
+
+bool SwfConverter::holdPiece(uint64_t bytes, const String& what) {
+  const uint64_t limit = document_.limits.heldBytes;
+  if (bytes > limit - std::min(heldBytes_, limit)) {
+    warn(String::format(u"%s: left out: its %s would take the pieces this import holds in memory past the %s it may hold",
+                        what, sizeText(bytes), sizeText(limit)));
+    return false;
+  }
+  heldBytes_ += bytes;
+  return true;
 }
 
 bool SwfConverter::spendPlaybackBudget(uint64_t units) {

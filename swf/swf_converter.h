@@ -83,6 +83,12 @@ class SwfConverter : public SwfReader {
   // arrives. A short read records 0xE0000FA6 and returns false.
   bool readRestOfTag(std::vector<uint8_t>& out);
 
+  // Takes `bytes` of what the import may hold in memory for its pieces
+  // (the document's limits: heldBytes) for a piece about to be kept. False,
+  // with a warning naming `what` and the limit, when it would hold more:
+  // the caller leaves the piece out.
+  bool holdPiece(uint64_t bytes, const String& what);
+
   // What the timeline playback may still build for the whole movie, in
   // keyframes and copied shape records. A few tags can make the playback
   // write a keyframe for every object in every frame (a mask that comes and
@@ -134,6 +140,8 @@ class SwfConverter : public SwfReader {
   std::map<LibraryNumber, std::unique_ptr<MorphPair>> morphs_;
   GlyphSymbolCache glyphSymbols_;
   uint64_t playbackBudget_ = uint64_t{1} << 22;
+  uint64_t heldBytes_ = 0;  // what holdPiece() has given out
+  bool capped_ = false;     // the movie is longer than an import reads: the limit stops short of it
   std::vector<std::unique_ptr<as3::AbcBlock>> abcBlocks_;
 };
 

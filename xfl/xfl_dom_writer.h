@@ -36,6 +36,8 @@
 
 namespace orvex {
 
+class FileOutputStream;
+
 class Bitmap;
 class Sound;
 class Statement;
@@ -158,6 +160,8 @@ class XflDOMWriter : public XmlWriter {
   // "DOMFontItem" of a font with linkage, or with glyphs and a name.
   bool writeFontItem(LibraryNumber number, const Symbol& font);
   bool writeAssetFile(const Symbol& symbol);
+  // Copies the file `from` into `to`, a piece at a time.
+  bool copyFile(const std::filesystem::path& from, FileOutputStream& to);
   // The file name (without extension) for an item named `name`: safe for
   // the file system and not yet used by another item of this import.
   std::u16string uniqueFileName(const String& name);

@@ -91,25 +91,39 @@ std::unique_ptr<Bitmap> decodeGif(std::span<const uint8_t> data, std::string& wh
     why = gifError(gif->Error);
     return nullptr;
   }
+  // The picture is the logical screen; the first image stands at its place
+  // on it (an encoder may store only the part that is not transparent),
+  // and the rest of the screen is transparent.
   const GifImageDesc& image = gif->Image;
+  const uint64_t left = image.Left > 0 ? image.Left : 0;
+  const uint64_t top = image.Top > 0 ? image.Top : 0;
   const uint64_t width = image.Width > 0 ? image.Width : 0;
   const uint64_t height = image.Height > 0 ? image.Height : 0;
-  if (width == 0 || height == 0 || width * height > data.size() * kMaxPixelsPerByte + kPixelsFloor) {
-    why = "the picture (" + std::to_string(width) + " x " + std::to_string(height) +
+  const uint64_t screenWidth = std::max<uint64_t>(gif->SWidth > 0 ? gif->SWidth : 0, left + width);
+  const uint64_t screenHeight = std::max<uint64_t>(gif->SHeight > 0 ? gif->SHeight : 0, top + height);
+  if (width == 0 || height == 0 || screenWidth * screenHeight > data.size() * kMaxPixelsPerByte + kPixelsFloor) {
+    why = "the picture (" + std::to_string(screenWidth) + " x " + std::to_string(screenHeight) +
           " pixels) is larger than its data can hold";
     return nullptr;
   }
   const ColorMapObject* map = image.ColorMap ? image.ColorMap : gif->SColorMap;
   const int colorCount = map ? std::min(map->ColorCount, 256) : 0;
+  const bool covers = left == 0 && top == 0 && width == screenWidth && height == screenHeight;
+  const bool indexed = transparent < 0 && covers;
 
-  auto bitmap = std::make_unique<Bitmap>(transparent < 0 ? BitmapPixelFormat::Indexed8 : BitmapPixelFormat::Rgb24Alpha,
-                                         static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+  auto bitmap = std::make_unique<Bitmap>(indexed ? BitmapPixelFormat::Indexed8 : BitmapPixelFormat::Rgb24Alpha,
+                                         static_cast<uint32_t>(screenWidth), static_cast<uint32_t>(screenHeight));
   bitmap->allocateRows(data.size() * kFirstAllocationPerByte);
-  if (transparent < 0) {
+  if (indexed) {
     for (int i = 0; i < colorCount; ++i)
       bitmap->setPaletteEntry(i, map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);
     bitmap->paletteCount = static_cast<uint16_t>(colorCount);
   }
+  // Screen pixels from `x` to `end` of row `y` that no image pixel covers.
+  auto clear = [&](uint32_t y, uint64_t x, uint64_t end) {
+    std::memset(bitmap->row(y) + x * 3, 0, (end - x) * 3);
+    std::memset(bitmap->alphaRow(y) + x, 0, end - x);
+  };
   std::vector<GifPixelType> indexes(width);
   // Interlaced rows come in four passes: every 8th row from 0, every 8th
   // from 4, every 4th from 2, every 2nd from 1.
@@ -120,14 +134,15 @@ std::unique_ptr<Bitmap> decodeGif(std::span<const uint8_t> data, std::string& wh
     const uint32_t start = image.Interlace ? kStart[pass] : 0;
     const uint32_t step = image.Interlace ? kStep[pass] : 1;
     for (uint32_t y = start; y < height; y += step) {
-      GifPixelType* line = transparent < 0 ? bitmap->row(y) : indexes.data();
+      const uint32_t row = static_cast<uint32_t>(top + y);
+      GifPixelType* line = indexed ? bitmap->row(row) : indexes.data();
       if (DGifGetLine(gif, line, static_cast<int>(width)) == GIF_ERROR) {
         why = gifError(gif->Error);
         return nullptr;
       }
-      if (transparent >= 0) {
-        uint8_t* rgb = bitmap->row(y);
-        uint8_t* alpha = bitmap->alphaRow(y);
+      if (!indexed) {
+        uint8_t* rgb = bitmap->row(row) + left * 3;
+        uint8_t* alpha = bitmap->alphaRow(row) + left;
         for (uint32_t x = 0; x < width; ++x, rgb += 3) {
           const int i = indexes[x];
           const bool known = i < colorCount && i != transparent;
@@ -136,8 +151,14 @@ std::unique_ptr<Bitmap> decodeGif(std::span<const uint8_t> data, std::string& wh
           rgb[2] = known ? map->Colors[i].Blue : 0;
           alpha[x] = i == transparent ? 0 : 255;
         }
+        if (left > 0) clear(row, 0, left);
+        if (left + width < screenWidth) clear(row, left + width, screenWidth);
       }
     }
+  }
+  if (!covers) {
+    for (uint32_t y = 0; y < screenHeight; ++y)
+      if (y < top || y >= top + height) clear(y, 0, screenWidth);
   }
   bitmap->coverPaletteIndexes();
   return bitmap;

@@ -10,6 +10,9 @@ namespace orvex {
 
 void addBitmap(SwfConverter& converter, const BitmapDefinition& definition, std::unique_ptr<Bitmap> bitmap) {
   bitmap->name = String::formatEntry(ids::kSymbolName, definition.number);
+  if (!converter.holdPiece(bitmap->heldBytes(),
+                           String::format(u"bitmap \"%s\" (character %d)", bitmap->name, definition.characterId)))
+    return;
   converter.document().addSymbol(definition.number, std::move(bitmap));
 }
 

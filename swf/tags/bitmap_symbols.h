@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "model/bitmap.h"
+#include "model/import_limits.h"
 #include "model/symbol.h"
 
 namespace orvex {
@@ -22,12 +23,15 @@ struct BitmapDefinition {
   LibraryNumber number = 0;
 };
 
-// Names `bitmap` after its library number and adds it to the library.
+// Names `bitmap` after its library number and adds it to the library, or
+// leaves it out (with a warning) when the import holds too much already.
 void addBitmap(SwfConverter& converter, const BitmapDefinition& definition, std::unique_ptr<Bitmap> bitmap);
 
 // Why a bitmap whose pixels could not be allocated is left out: the movie
 // goes on without it.
-inline constexpr std::string_view kTooLargeForMemory = "the bitmap is too large for the memory available";
+inline constexpr std::string_view kTooLargeForMemory =
+    "the bitmap takes more memory than one piece of a movie may (256 MiB), or than there is";
+static_assert(ImportLimits{}.pieceBytes == uint64_t{256} << 20, "kTooLargeForMemory states the limit");
 
 // Adds the import's warning for a bitmap that could not be decoded:
 // bitmap "Symbol 00003" (character 5): <why>.

@@ -10,6 +10,20 @@
 #include "swf/timeline/play_list.h"
 
 namespace orvex::tags {
+namespace {
+
+// Decodes the rest of the tag into `sound`; a sound that would pass the
+// limit of one piece keeps what decoded up to it.
+String decodePiece(SwfConverter& converter, uint8_t coding, Sound& sound) {
+  try {
+    return decodeSound(converter.remaining(), converter, coding, sound);
+  } catch (const std::bad_alloc&) {
+    return String::format(u"cut after %s of samples: one piece of a movie may take %s", sizeText(sound.heldBytes()),
+                          sizeText(sound.byteLimit));
+  }
+}
+
+}  // namespace
 
 bool defineSound(SwfConverter& converter, SwfPlayList&, uint8_t) {
   // SoundId (u16), the format byte, SoundSampleCount (u32) in sample
@@ -27,12 +41,13 @@ bool defineSound(SwfConverter& converter, SwfPlayList&, uint8_t) {
 
   auto sound = std::make_unique<Sound>(String::formatEntry(ids::kSymbolName, number));
   applySoundFormat(format, *sound);
-  const String problem = decodeSound(converter.remaining(), converter, format.coding, *sound);
+  sound->byteLimit = converter.document().limits.pieceBytes;
+  const String problem = decodePiece(converter, format.coding, *sound);
   // Whatever decoded is kept, cut to the sound's own length.
   sound->trim(seekSamples > 0 ? uint64_t(seekSamples) * sound->channels : 0, uint64_t{sampleCount} * sound->channels);
-  if (!problem.empty())
-    converter.warn(String::format(u"sound \"%s\" (character %d): %s", sound->name, characterId, problem));
-  converter.document().addSymbol(number, std::move(sound));
+  const String what = String::format(u"sound \"%s\" (character %d)", sound->name, characterId);
+  if (!problem.empty()) converter.warn(String::format(u"%s: %s", what, problem));
+  if (converter.holdPiece(sound->heldBytes(), what)) converter.document().addSymbol(number, std::move(sound));
   return converter.errorCode() == kNoError;
 }
 

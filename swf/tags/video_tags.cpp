@@ -56,6 +56,8 @@ bool videoFrame(SwfConverter& converter, SwfPlayList&, uint8_t) {
   const uint64_t milliseconds = uint64_t{frameNumber} * 256000 / videoFrameRate(converter.document());
   std::vector<uint8_t> payload;
   if (!converter.readRestOfTag(payload)) return false;
+  if (!converter.holdPiece(payload.size(), String::format(u"frame %d of video \"%s\"", frameNumber, video->name)))
+    return converter.errorCode() == kNoError;
   video->addFrame(static_cast<uint32_t>(std::min<uint64_t>(milliseconds, UINT32_MAX)), std::move(payload));
   return converter.errorCode() == kNoError;
 }

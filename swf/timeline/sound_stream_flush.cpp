@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "media/audio/sound_decoder.h"
+#include "media/audio/speex_decoder.h"
 #include "model/document.h"
 #include "model/layer_padding.h"
 #include "model/sound.h"
@@ -23,10 +24,21 @@ constexpr size_t kMp3BlockHeader = 4;
 // Decodes the blocks into `sound`; returns the first problem.
 String decodeStream(const SwfSoundStream& stream, Sound& sound) {
   const uint8_t coding = stream.head.compression;
+  // A Speex block holds whole packets, of one stream: one decoder reads
+  // them block by block, its state running on.
+  if (coding == kCodingSpeex) {
+    SpeexDecoder decoder;
+    String first;
+    for (const SwfSoundStream::Block& block : stream.blocks) {
+      String problem = decoder.decode(block.data, sound);
+      if (first.empty()) first = std::move(problem);
+    }
+    return first;
+  }
   // An ADPCM block is a whole ADPCMSOUNDDATA of its own (code size,
-  // packets, padding), a Speex block a whole packet: each is decoded by
-  // itself and the samples are joined.
-  if (coding == kCodingAdpcm || coding == kCodingSpeex) {
+  // packets, padding): each is decoded by itself and the samples are
+  // joined.
+  if (coding == kCodingAdpcm) {
     String first;
     for (const SwfSoundStream::Block& block : stream.blocks) {
       BlockInputStream in;
@@ -59,9 +71,19 @@ void SwfPlayList::flushSoundStream() {
   sound->channels = head.channels;
   sound->bytesPerSample = head.bytesPerSample;
   sound->sampleRate = head.sampleRate;
-  const String problem = decodeStream(*stream, *sound);
+  sound->byteLimit = converter_.document().limits.pieceBytes;
+  String problem;
+  try {
+    problem = decodeStream(*stream, *sound);
+  } catch (const std::bad_alloc&) {
+    // One piece: what decoded up to its limit is kept.
+    problem = String::format(u"cut after %s of samples: one piece of a movie may take %s",
+                             sizeText(sound->heldBytes()), sizeText(sound->byteLimit));
+  }
   // The decoder's delay, as the stream's head states it.
   if (head.latencySeek > 0) sound->trim(uint64_t(head.latencySeek) * sound->channels, UINT64_MAX);
+  if (!converter_.holdPiece(sound->heldBytes(), String::format(u"stream sound (frame %d)", blocks.front().frame)))
+    return;
 
   String firstName;
   // Gives the sound of the blocks `first` to `last` a library number and

@@ -79,5 +79,23 @@ TEST(ImportJob, CancelWhileWritingKeepsWhatWasWritten) {
   EXPECT_FALSE(fs::exists(dir / "movie_import" / "movie" / "DOMDocument.xml"));
 }
 
+TEST(ImportJob, ScratchFilesAreGoneWhenTheImportEnds) {
+  // Binary data of 2 MiB is streamed to a scratch file of the import
+  // folder while the movie is read; converted or failed, none is left.
+  test::TempDir dir;
+  test::SwfWriter tags;
+  tags.tag(87, test::SwfWriter().u16(1).u32(0).bytes(test::Bytes(size_t{2} << 20, 5)));
+  const test::Bytes whole = test::buildMovie({}, test::SwfWriter(tags).endTag());
+  const fs::path swf = writeMovie(dir, "data.swf", whole);
+  fs::create_directory(dir / "out1");
+  ASSERT_EQ(importMovie(swf, dir / "out1", nullptr).code, kNoError);
+  EXPECT_FALSE(fs::exists(dir / "out1" / "data_import" / ".tessaport-scratch"));
+  // Cut inside the data: the movie fails and its folder goes.
+  fs::create_directory(dir / "out2");
+  const fs::path cut = writeMovie(dir, "cut.swf", test::Bytes(whole.begin(), whole.begin() + (1 << 20) + 100));
+  EXPECT_NE(importMovie(cut, dir / "out2", nullptr).code, kNoError);
+  EXPECT_TRUE(fs::is_empty(dir / "out2"));
+}
+
 }  // namespace
 }  // namespace orvex

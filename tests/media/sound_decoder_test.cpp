@@ -221,24 +221,57 @@ TEST(SoundDecoder, Nellymoser) {
   EXPECT_EQ(decode(Bytes(), 0x60).sound().sampleCount(), 0u);
 }
 
-TEST(SoundDecoder, Speex) {
-  const std::vector<int16_t> pcm = test::tone(320 * 20, 1, 16000);
-  {
-    // One packet of 20 frames (stream blocks are a packet each).
-    const Decoded d = decode(test::encodeSpeex(pcm, 20), 0xB2);
-    EXPECT_TRUE(d.problem.empty()) << d.problem.toUtf8();
+// Speex as encoders store it: packets of one or more frames, each padded to
+// a whole byte with a terminator, one after the other. Every frame decodes,
+// to the very samples the packets give when decoded apart, whatever the
+// padding (1 to 7 bits, or none) and however many frames a packet holds.
+TEST(SoundDecoder, SpeexPacketsOfFrames) {
+  const std::vector<int16_t> pcm = test::tone(16000, 1, 16000);  // a second: 50 frames
+  const struct {
+    int framesPerPacket, quality;
+    bool vbr;
+    const char* what;
+  } cases[] = {
+      {1, 0, false, "79-bit frames: 1 bit of padding, a 0 like the next frame's first bit"},
+      {2, 0, false, "2 bits of padding"},
+      {3, 0, false, "3 bits of padding"},
+      {1, 8, false, "556-bit frames: 4 bits of padding"},
+      {1, 1, false, "5 bits of padding: a whole terminator"},
+      {6, 0, false, "6 bits of padding"},
+      {3, 1, false, "7 bits of padding"},
+      {1, 4, false, "frames of whole bytes"},
+      {8, 8, false, "8 frames a packet"},
+      {50, 8, false, "one packet"},
+      {1, 8, true, "variable bit rate"},
+      {3, 4, true, "variable bit rate, 3 frames a packet"},
+  };
+  for (const auto& c : cases) {
+    const test::SpeexPackets packets = test::encodeSpeexPackets(pcm, c.framesPerPacket, c.quality, c.vbr);
+    Bytes data;
+    for (const auto& packet : packets) data.insert(data.end(), packet.begin(), packet.end());
+    const Decoded d = decode(data, 0xB2);
+    EXPECT_TRUE(d.problem.empty()) << c.what << ": " << d.problem.toUtf8();
     EXPECT_EQ(d.sound().sampleRate, 16000u);
-    ASSERT_EQ(d.sound().sampleCount(), pcm.size());
-    // Speex is a perceptual coding: the tone is there, not the samples.
-    double energy = 0;
-    for (int16_t s : test::samples16(d.sound())) energy += double(s) * s;
-    EXPECT_GT(energy / pcm.size(), 1e6);
+    EXPECT_EQ(d.sound().sampleCount(), pcm.size()) << c.what;
+    EXPECT_EQ(test::samples16(d.sound()), test::decodeSpeexPackets(packets)) << c.what;
   }
+}
+
+TEST(SoundDecoder, DamagedSpeexKeepsWhatDecoded) {
+  const test::SpeexPackets packets = test::encodeSpeexPackets(test::tone(3200, 1, 16000), 1);
+  Bytes data;
+  for (const auto& packet : packets) data.insert(data.end(), packet.begin(), packet.end());
+  // 1 then 111: a wideband layer of a mode that does not exist (the last
+  // packet's padding may take its first bit as a terminator's).
+  data.insert(data.end(), 10, 0xFF);
+  const Decoded d = decode(data, 0xB2);
+  EXPECT_EQ(d.sound().sampleCount(), 3200u);
+  EXPECT_TRUE(d.problem.view().starts_with(u"the Speex data could not be decoded at byte 70")) << d.problem.toUtf8();
+  EXPECT_TRUE(d.problem.view().ends_with(u" of 710")) << d.problem.toUtf8();
   // Data that is not Speex ends without a crash, keeping what decoded.
   Bytes noise(500);
   for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 97 + 3);
-  const Decoded d = decode(noise, 0xB2);
-  EXPECT_LE(d.sound().sampleCount(), 500u * 8 / 5 * 320);
+  EXPECT_LE(decode(noise, 0xB2).sound().sampleCount(), 500u * 8 / 5 * 320);
 }
 
 TEST(SoundDecoder, UnknownFormatsDecodeNothing) {

@@ -66,13 +66,22 @@ std::vector<std::vector<uint8_t>> mp3Frames(const std::vector<uint8_t>& stream) 
   return frames;
 }
 
-std::vector<uint8_t> encodeSpeex(const std::vector<int16_t>& pcm, int framesPerPacket) {
+SpeexPackets encodeSpeexPackets(const std::vector<int16_t>& pcm, int framesPerPacket, int quality, bool vbr) {
   void* encoder = speex_encoder_init(speex_lib_get_mode(SPEEX_MODEID_WB));
-  int quality = 8;
-  speex_encoder_ctl(encoder, SPEEX_SET_QUALITY, &quality);
+  int on = vbr ? 1 : 0;
+  speex_encoder_ctl(encoder, SPEEX_SET_VBR, &on);
+  if (vbr) {
+    float vbrQuality = static_cast<float>(quality);
+    speex_encoder_ctl(encoder, SPEEX_SET_VBR_QUALITY, &vbrQuality);
+  } else {
+    speex_encoder_ctl(encoder, SPEEX_SET_QUALITY, &quality);
+  }
+  // A buffer of our own: the library's default one is too small for long
+  // packets and says so each time it grows.
+  std::vector<char> buffer(1 << 16);
   SpeexBits bits;
-  speex_bits_init(&bits);
-  std::vector<uint8_t> out;
+  speex_bits_init_buffer(&bits, buffer.data(), static_cast<int>(buffer.size()));
+  SpeexPackets out;
   std::vector<spx_int16_t> frame(320);
   const size_t frames = pcm.size() / 320;
   for (size_t f = 0; f < frames;) {
@@ -84,10 +93,31 @@ std::vector<uint8_t> encodeSpeex(const std::vector<int16_t>& pcm, int framesPerP
     speex_bits_insert_terminator(&bits);
     std::vector<char> packet(static_cast<size_t>(speex_bits_nbytes(&bits)));
     const int n = speex_bits_write(&bits, packet.data(), static_cast<int>(packet.size()));
-    out.insert(out.end(), packet.begin(), packet.begin() + n);
+    out.emplace_back(packet.begin(), packet.begin() + n);
   }
   speex_bits_destroy(&bits);
   speex_encoder_destroy(encoder);
+  return out;
+}
+
+std::vector<uint8_t> encodeSpeex(const std::vector<int16_t>& pcm, int framesPerPacket, int quality, bool vbr) {
+  std::vector<uint8_t> out;
+  for (const auto& packet : encodeSpeexPackets(pcm, framesPerPacket, quality, vbr))
+    out.insert(out.end(), packet.begin(), packet.end());
+  return out;
+}
+
+std::vector<int16_t> decodeSpeexPackets(const SpeexPackets& packets) {
+  void* decoder = speex_decoder_init(speex_lib_get_mode(SPEEX_MODEID_WB));
+  SpeexBits bits{};
+  std::vector<int16_t> out;
+  std::vector<spx_int16_t> frame(320);
+  for (auto packet : packets) {
+    speex_bits_set_bit_buffer(&bits, packet.data(), static_cast<int>(packet.size()));
+    while (speex_bits_remaining(&bits) >= 5 && speex_decode_int(decoder, &bits, frame.data()) == 0)
+      out.insert(out.end(), frame.begin(), frame.end());
+  }
+  speex_decoder_destroy(decoder);
   return out;
 }
 

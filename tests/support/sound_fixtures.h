@@ -21,8 +21,17 @@ std::vector<uint8_t> encodeMp3(const std::vector<int16_t>& pcm, unsigned channel
 std::vector<std::vector<uint8_t>> mp3Frames(const std::vector<uint8_t>& stream);
 
 // Speex wideband packets of `pcm` (mono, 16 kHz), `framesPerPacket`
-// frames of 320 samples each, every packet padded to a whole byte.
-std::vector<uint8_t> encodeSpeex(const std::vector<int16_t>& pcm, int framesPerPacket);
+// frames of 320 samples each, every packet padded to a whole byte with a
+// terminator, at `quality` (0 to 10) and a variable bit rate when `vbr`.
+using SpeexPackets = std::vector<std::vector<uint8_t>>;
+SpeexPackets encodeSpeexPackets(const std::vector<int16_t>& pcm, int framesPerPacket, int quality = 8,
+                                bool vbr = false);
+// The same packets one after the other, as a DefineSound holds them.
+std::vector<uint8_t> encodeSpeex(const std::vector<int16_t>& pcm, int framesPerPacket, int quality = 8,
+                                 bool vbr = false);
+// Decodes each packet on its own, as a decoder that is handed the packets
+// apart does: what the packets hold.
+std::vector<int16_t> decodeSpeexPackets(const SpeexPackets& packets);
 
 // The samples of a 16-bit sound, in order.
 std::vector<int16_t> samples16(const Sound& sound);

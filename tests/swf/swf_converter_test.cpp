@@ -465,11 +465,15 @@ TEST(SwfConverter, MovieSettings) {
   ASSERT_TRUE(withMetadata.run());
   EXPECT_EQ(withMetadata.document.metadata, xmp);  // raw bytes; an empty tag changes nothing
 
-  // A length the data cannot back fails without claiming that much memory.
+  // A length the data cannot back fails without claiming that much memory
+  // (and without reading it: it runs past what an import reads).
   Import huge(movie(SwfWriter().u16(kTagMetadata << 6 | 0x3F).u32(0x7FFFFFF0).bytes(xmp), {.fileLength = 0xFFFFFFFF}));
   EXPECT_FALSE(huge.run());
-  EXPECT_EQ(huge.error(), kErrorBadFormat);
+  EXPECT_EQ(huge.error(), kErrorOutOfLimit);
   EXPECT_TRUE(huge.document.metadata.empty());
+  Import backed(movie(SwfWriter().u16(kTagMetadata << 6 | 0x3F).u32(0x30000000).bytes(xmp), {.fileLength = 0x7FFFFFFF}));
+  EXPECT_FALSE(backed.run());
+  EXPECT_EQ(backed.error(), kErrorBadFormat);
 }
 
 TEST(SwfConverter, LinkageAndBinaryData) {

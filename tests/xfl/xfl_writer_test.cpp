@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "code/statement.h"
+#include "model/binary_data.h"
 #include "model/scene.h"
 #include "platform/file.h"
 #include "tests/support/fla_archive.h"
@@ -245,6 +246,25 @@ TEST(XflWriter, ClassPathsResolveFromTheProjectFile) {
       }
     }
   }
+}
+
+TEST(XflWriter, EmbeddedBinaryDataFromMemoryOrFromItsFile) {
+  test::TempDir dir;
+  auto doc = smallDocument();
+  auto held = std::make_unique<BinaryData>(std::vector<uint8_t>{'a', 'b', 'c'});
+  held->linkageClassName = u"a.Held";
+  // Streamed to a file while the movie was read: copied, a piece at a time.
+  std::string big(200000, 'x');
+  for (size_t i = 0; i < big.size(); i += 997) big[i] = static_cast<char>('0' + i % 10);
+  test::writeFile(dir / "scratch.dat", big.data(), big.size());
+  auto streamed = std::make_unique<BinaryData>(dir / "scratch.dat", big.size());
+  streamed->linkageClassName = u"a.Streamed";
+  for (auto* item : {held.get(), streamed.get()}) item->embeddedAsset = true;
+  doc->addSymbol(0, std::move(held));
+  doc->addSymbol(0, std::move(streamed));
+  ASSERT_TRUE(XflWriter(dir / "out", nullptr).write(*doc));
+  EXPECT_EQ(test::readFile(dir / "out" / "assets" / "a.Held.dat"), "abc");
+  EXPECT_EQ(test::readFile(dir / "out" / "assets" / "a.Streamed.dat"), big);
 }
 
 TEST(XflWriter, CancelBeforeTheFirstFileStopsAtOnce) {
